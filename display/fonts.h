@@ -1,0 +1,43 @@
+// Built-in fonts, palettes and the code-page table.
+#pragma once
+
+#include <cstdint>
+
+struct screen_image;
+
+inline constexpr int kFontCount = 32; // font numbers 0-31 are built in (8, 9, 14-17 exist)
+
+extern const uint8_t font_8x8[256 * 64];   // one byte per pixel, 0x00 or 0xFF
+extern const uint8_t font_8x16[256 * 128]; // one byte per pixel, 0x00 or 0xFF
+extern int32_t font_width[kFontCount];
+extern int32_t font_height[kFontCount];
+extern int32_t font_flags[kFontCount];
+
+struct glyph_info {
+    const uint8_t* bits; // first row of the glyph, 8 bytes per row
+    int32_t height;      // rows
+    int32_t width;       // screen pixels across
+    bool doubled;        // each source pixel covers two screen pixels
+};
+glyph_info glyph_lookup(int32_t font, uint8_t code);
+
+struct text_colours {
+    uint8_t fg, bg; // palette indexes
+};
+// Blink phase 1 is the hidden phase of blinking characters.
+text_colours decode_text_attribute(uint8_t attribute, int blink_phase);
+
+extern uint32_t default_palette[256]; // 0xAARRGGBB, alpha 0xFF
+extern uint32_t ega_palette[64];
+extern uint32_t mono_pseudo_colours[2][9];
+extern bool blink_enabled;
+
+// Fills the fonts' metrics, the master palettes and the code-page table. Start-up (and tests).
+void fonts_and_palettes_init();
+// Fills an image's palette with its mode's defaults.
+void reset_palette(screen_image* image);
+
+extern uint16_t codepage_table[256];
+int32_t codepage_set(int32_t code_point, int32_t code);
+int32_t codepage_get(int32_t code);
+int32_t codepage_find(int32_t code_point);

@@ -1,0 +1,23 @@
+// Switches and flags shared between the frame producer and the rest of the runtime.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// 1: the refresh thread produces frames; 0: only explicit requests; -1: one more, then 0.
+// Written by the program thread (INPUT, END, display statements) and by the producer (-1 -> 0).
+extern std::atomic<int32_t> auto_display;
+// Pause handshake with screen rebuilds: the program thread writes 1 (pause) and 0 (go on);
+// the producer answers 1 with 2.
+extern std::atomic<int32_t> screen_change_state;
+// Set by the producer after a finished frame; cleared by screen, page and font changes so the
+// next frame is drawn in full.
+extern std::atomic<bool> previous_frame_valid;
+// Set by full-screen changes; cleared by the producer after every finished frame.
+extern std::atomic<bool> force_full_frame;
+// Incremented by the refresh thread after each display step; bit 3 is the blink phase.
+extern std::atomic<uint32_t> blink_counter;
+// Set at the end of every producer call; cleared by wait_for_frame.
+extern std::atomic<bool> frame_produced;
+// Written by the screen-hide statement; read by the producer.
+extern std::atomic<bool> screen_hidden;

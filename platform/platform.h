@@ -1,0 +1,37 @@
+// Platform layer: what the runtime needs from the operating system and the X11 desktop.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Milliseconds since the process started, from a monotonic wall clock. Any thread.
+int64_t clock_ms();
+// Sleeps for ms milliseconds; 0 yields the processor. Any thread.
+void sleep_ms(int32_t ms);
+// Ends the process at once with the exit code, without running static destructors. Any thread.
+[[noreturn]] void process_exit(int code);
+// Full path of the running executable, empty when it cannot be read.
+std::string executable_path();
+
+enum class MessageBoxButtons { Ok, YesNo };
+enum class MessageBoxModality { Application, System };
+enum class MessageBoxAnswer { Ok, Yes, No, Failed };
+
+// A real modal X11 dialog: caption as its title, the text, OK or Yes/No buttons, kept above
+// other windows, answered by mouse or keyboard (Y, N, Enter, Escape). Blocks the calling thread.
+MessageBoxAnswer native_message_box(const char* text, const char* caption, MessageBoxButtons buttons,
+                                    MessageBoxModality modality);
+// The X11 window that owns later dialogs (0: none). Written once by the window thread.
+void set_message_box_owner(unsigned long x_window);
+
+// Lock toggles and held modifier keys as the desktop reports them.
+struct KeyboardState {
+    bool scroll_lock_on = false, caps_lock_on = false, num_lock_on = false;
+    bool scroll_lock_held = false;
+    bool shift_left = false, shift_right = false;
+    bool ctrl_left = false, ctrl_right = false;
+    bool alt_left = false, alt_right = false;
+};
+// Reads the keyboard state through a private X connection of the calling thread; false when
+// there is no display.
+bool query_keyboard_state(KeyboardState* state);
