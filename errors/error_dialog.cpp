@@ -33,15 +33,17 @@ void error_dialog() {
                               continuable ? "\nContinue?" : "");
     char* caption = format_exact("%s%u", continuable ? "Unhandled Error #" : "Critical Error #",
                                  static_cast<unsigned>(number));
-    if (!text || !caption) end_process(0);
-
-    if (!continuable) {
-        message_box(text, caption, MessageBoxType::OkApplicationModal);
+    if (!text || !caption) {
+        std::free(text);
+        std::free(caption);
         end_process(0);
     }
-    MessageBoxAnswer answer = message_box(text, caption, MessageBoxType::YesNoSystemModal);
+    const MessageBoxType type =
+        continuable ? MessageBoxType::YesNoSystemModal : MessageBoxType::OkApplicationModal;
+    MessageBoxAnswer answer = message_box(text, caption, type);
     std::free(text);
     std::free(caption);
+    if (!continuable) end_process(0);
     if (answer == MessageBoxAnswer::No) {
         stop_requested.store(1, std::memory_order_release);
         halt_program_thread();

@@ -1,0 +1,80 @@
+// The line end: the cursor to the next line, scrolling only the text view when it is passed.
+#include <algorithm>
+#include <cstring>
+
+#include "console/console.h"
+#include "console/private/console_state.h"
+#include "console/private/image_store.h"
+#include "console/private/pixel_writer.h"
+#include "errors/errors.h"
+
+namespace {
+
+struct ViewRows {
+    int32_t top, bottom;  // clipped to the image's rows; empty when top > bottom
+};
+
+ViewRows clipped_view(const screen_image& image) {
+    return {std::max<int32_t>(image.view_top, 1),
+            std::min<int32_t>(image.view_bottom, image_rows(image))};
+}
+
+// One block move of the view's rows and one row fill: the cost of a scroll does not depend on
+// how much is printed.
+void scroll_text_view(screen_image* image, ViewRows view) {
+    size_t row_bytes = static_cast<size_t>(image->width) * 2;
+    uint8_t* top = image->pixels + (view.top - 1) * row_bytes;
+    std::memmove(top, top + row_bytes, (view.bottom - view.top) * row_bytes);
+    fill_text_rows(image, view.bottom, view.bottom, text_attribute(*image));
+}
+
+void scroll_graphics_view(screen_image* image, ViewRows view) {
+    int32_t glyph_h = glyph_height_px(image->font);
+    size_t line_bytes = static_cast<size_t>(image->width) * image->bytes_per_pixel;
+    size_t text_row_bytes = line_bytes * glyph_h;
+    uint8_t* top = image->pixels + (view.top - 1) * text_row_bytes;
+    std::memmove(top, top + text_row_bytes, (view.bottom - view.top) * text_row_bytes);
+    fill_box(image, 0, (view.bottom - 1) * glyph_h, image->width - 1, view.bottom * glyph_h - 1,
+             image->bg_color);
+}
+
+void scroll_view_up(screen_image* image) {
+    ViewRows view = clipped_view(*image);
+    if (view.top > view.bottom || !image->pixels) return;
+    if (image->text) {
+        scroll_text_view(image, view);
+    } else {
+        scroll_graphics_view(image, view);
+    }
+}
+
+}  // namespace
+
+void fill_text_rows(screen_image* image, int32_t first_row, int32_t last_row, uint8_t attribute) {
+    first_row = std::max(first_row, 1);
+    last_row = std::min<int32_t>(last_row, image->height);
+    if (!image->text || !image->pixels || first_row > last_row) return;
+    uint8_t* cell = image->pixels + static_cast<size_t>(first_row - 1) * image->width * 2;
+    size_t cells = static_cast<size_t>(last_row - first_row + 1) * image->width;
+    for (size_t i = 0; i < cells; ++i, cell += 2) {
+        cell[0] = ' ';
+        cell[1] = attribute;
+    }
+}
+
+void new_line() {
+    screen_image* image = destination_image;
+    if (pending_error || !image) return;
+    int32_t row = image->cursor_row + 1;
+    image->cursor_col = 1;
+    if (row <= image->view_bottom) {
+        image->cursor_row = static_cast<int16_t>(row);
+        return;
+    }
+    if (printer_active) {
+        printer_page_full();
+        return;
+    }
+    scroll_view_up(image);
+    image->cursor_row = image->view_bottom;
+}

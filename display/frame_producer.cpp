@@ -1,0 +1,81 @@
+// produce_display_frame: one call of the frame producer, from the pause handshake to the hand-over.
+#include "display/private/frame_producer.h"
+
+#include "console/console.h"
+#include "display/fonts.h"
+#include "display/frame_control.h"
+#include "display/renderer.h"
+#include "errors/errors.h"
+#include "platform/platform.h"
+
+namespace {
+
+// A screen rebuild asked for a pause (1): say that the producer is out of the way (2).
+void answer_pause_request() {
+    int32_t requested = 1;
+    if (screen_change_state.compare_exchange_strong(requested, 2, std::memory_order_acq_rel)) {
+        sleep_ms(0);
+    }
+}
+
+bool is_known_font(int32_t font) {
+    return font >= 0 && font < kFontCount && font_width[font] > 0 && font_height[font] > 0;
+}
+
+// The image's size in pixels as the mouse intake maps it; text cells need a built-in font
+// (fonts loaded at run time are not drawn by this producer, so their pages show no frame).
+bool note_frame_size(const screen_image& image) {
+    int32_t width = image.width, height = image.height;
+    if (image.mode == 0) {
+        if (!is_known_font(image.font)) return false;
+        width *= font_width[image.font];
+        height *= font_height[image.font];
+    }
+    frame_width.store(width, std::memory_order_relaxed);
+    frame_height.store(height, std::memory_order_relaxed);
+    return true;
+}
+
+FrameOutcome build_frame(display_frame& frame, screen_image& image) {
+    if (!note_frame_size(image) || !image.pixels) return FrameOutcome::Failed;
+    if (image.mode == 0) return build_text_frame(frame, image);
+    if (image.bits_per_pixel == 32) return build_true_colour_frame(frame, image);
+    return build_palette_frame(frame, image);
+}
+
+void make_frame() {
+    display_frame* frame = claim_frame();
+    if (!frame) {
+        alert("Software frame buffer: Failed to find available frame");
+        return;
+    }
+    screen_image* image = display_image.load(std::memory_order_acquire);
+    const FrameOutcome outcome = image ? build_frame(*frame, *image) : FrameOutcome::Unchanged;
+    if (outcome == FrameOutcome::Finished) {
+        finish_frame(*frame);
+        return;
+    }
+    // The saved copies may be half updated after a failure: the next frame starts afresh.
+    if (outcome == FrameOutcome::Failed)
+        previous_frame_valid.store(false, std::memory_order_relaxed);
+    give_back_frame(*frame);
+}
+
+}  // namespace
+
+bool software_page_shown() {
+    return layer_order[kSoftwareLayer].load(std::memory_order_relaxed) != 0;
+}
+
+void produce_display_frame() {
+    answer_pause_request();
+    if (screen_hidden.load(std::memory_order_relaxed)) {
+        frame_produced.store(true, std::memory_order_release);
+        return;
+    }
+    if (screen_change_state.load(std::memory_order_acquire) == 0) make_frame();
+    answer_pause_request();
+    int32_t one_more = -1;
+    auto_display.compare_exchange_strong(one_more, 0, std::memory_order_relaxed);
+    frame_produced.store(true, std::memory_order_release);
+}

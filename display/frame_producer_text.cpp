@@ -1,0 +1,177 @@
+// Text frames: cells drawn with the built-in fonts, blinking characters and the text cursor,
+// built on a copy of the previous frame with only the cells that changed redrawn.
+#include <cstring>
+
+#include "console/screen.h"
+#include "display/fonts.h"
+#include "display/frame_control.h"
+#include "display/private/cursor_shape.h"
+#include "display/private/frame_producer.h"
+#include "errors/errors.h"
+
+namespace {
+
+struct TextLayout {
+    int32_t columns, rows;
+    int32_t cell_width, cell_height;  // font_width and font_height of the page's font
+    int32_t stride;                   // frame pixels per row
+};
+
+// What decides which cells are redrawn in this frame.
+struct TextFrameState {
+    bool compare;          // build on the previous picture
+    int32_t blink_phase;   // 1: blinking characters hidden
+    int32_t cursor_phase;  // 1: cursor shown
+    cell_position cursor;  // where the cursor is shown
+    bool cursor_moved;
+};
+
+bool operator==(cell_position a, cell_position b) { return a.column == b.column && a.row == b.row; }
+
+// The cursor's cell, 0-based. A line end still owed after a bare LOCATE shows the cursor at
+// the start of the next row, where the next character will go (unless that is off the page).
+cell_position cursor_cell(const screen_image& image) {
+    cell_position cell{image.cursor_col - 1, image.cursor_row - 1};
+    if (image.wrap_pending == 2 && cell.row != image.height - 1) cell = {0, cell.row + 1};
+    return cell;
+}
+
+// Eight pixels across from one glyph row, one colour per source byte (written a row at a time
+// so the compiler can turn it into vector selects).
+void draw_row(uint32_t* out, const uint8_t* bits, uint32_t fg, uint32_t bg) {
+    for (int i = 0; i < 8; ++i) out[i] = bits[i] ? fg : bg;
+}
+
+void draw_doubled_row(uint32_t* out, const uint8_t* bits, uint32_t fg, uint32_t bg) {
+    for (int i = 0; i < 16; ++i) out[i] = bits[i / 2] ? fg : bg;
+}
+
+void draw_glyph(uint32_t* origin, const TextLayout& layout, const glyph_info& glyph, uint32_t fg,
+                uint32_t bg) {
+    const int32_t rows = glyph.height < layout.cell_height ? glyph.height : layout.cell_height;
+    for (int32_t y = 0; y < rows; ++y) {
+        uint32_t* out = origin + y * layout.stride;
+        if (glyph.doubled) {
+            draw_doubled_row(out, glyph.bits + y * 8, fg, bg);
+        } else {
+            draw_row(out, glyph.bits + y * 8, fg, bg);
+        }
+    }
+}
+
+void paint_cursor(uint32_t* origin, const TextLayout& layout, const screen_image& image,
+                  uint32_t colour) {
+    const CursorRows rows = cursor_rows(image.cursor_start, image.cursor_stop, layout.cell_height);
+    for (int32_t y = rows.first; y < rows.first + rows.count; ++y) {
+        uint32_t* out = origin + y * layout.stride;
+        for (int32_t x = 0; x < layout.cell_width; ++x) out[x] = colour;
+    }
+}
+
+bool needs_redraw(const uint8_t* cell, const uint8_t* saved, cell_position at,
+                  const TextFrameState& state) {
+    if (!state.compare || cell[0] != saved[0] || cell[1] != saved[1]) return true;
+    if ((cell[1] & 0x80) && state.blink_phase != previous_blink_phase) return true;
+    if (at == state.cursor && (state.cursor_phase != previous_cursor_phase || state.cursor_moved)) {
+        return true;
+    }
+    return state.cursor_moved && at == previous_cursor_cell;
+}
+
+void redraw_cell(display_frame& frame, const TextLayout& layout, const screen_image& image,
+                 const uint8_t* cell, uint8_t* saved, cell_position at,
+                 const TextFrameState& state) {
+    // One read of the cell: the program thread may be writing it, and the saved copy must
+    // hold exactly what was drawn.
+    const uint8_t code = cell[0], attribute = cell[1];
+    saved[0] = code;
+    saved[1] = attribute;
+    const text_colours colours = decode_text_attribute(attribute, state.blink_phase);
+    uint32_t* origin =
+        frame.pixels + at.row * layout.cell_height * layout.stride + at.column * layout.cell_width;
+    draw_glyph(origin, layout, glyph_lookup(image.font, code), previous_palette[colours.fg],
+               previous_palette[colours.bg]);
+    if (at == state.cursor && image.cursor_visible == 1 && state.cursor_phase == 1) {
+        paint_cursor(origin, layout, image, previous_palette[attribute & 15]);
+    }
+}
+
+void redraw_cells(display_frame& frame, const TextLayout& layout, const screen_image& image,
+                  const TextFrameState& state) {
+    const uint8_t* cells = image.pixels;
+    uint8_t* saved = previous_text_cells.bytes;
+    for (int32_t row = 0; row < layout.rows; ++row) {
+        for (int32_t column = 0; column < layout.columns; ++column) {
+            const size_t offset = (size_t(row) * layout.columns + column) * 2;
+            const cell_position at{column, row};
+            if (!needs_redraw(cells + offset, saved + offset, at, state)) continue;
+            redraw_cell(frame, layout, image, cells + offset, saved + offset, at, state);
+        }
+    }
+}
+
+// The previous picture to build on: the newest ready or showing frame, if it is this size.
+bool copy_previous_picture(display_frame& frame) {
+    const display_frame* previous = newest_shown_frame();
+    if (!previous) {
+        alert("Text Screen Update: Failed to locate previous frame's data for comparison");
+        return false;
+    }
+    // A picture of another size (a font changed under a valid comparison) cannot be built on.
+    if (previous->width != frame.width || previous->height != frame.height || !previous->pixels) {
+        return false;
+    }
+    std::memcpy(frame.pixels, previous->pixels, size_t(frame.width) * frame.height * 4);
+    return true;
+}
+
+// Brings the saved palette up to date; false when it changed (every cell must be redrawn).
+bool palette_unchanged(const screen_image& image, bool compare) {
+    const uint32_t* palette = image.palette ? image.palette : default_palette;
+    if (compare && std::memcmp(previous_palette, palette, sizeof previous_palette) == 0)
+        return true;
+    std::memcpy(previous_palette, palette, sizeof previous_palette);
+    return false;
+}
+
+// Decides the comparison and the phases; false when nothing visible changed.
+bool text_frame_changed(const screen_image& image, size_t cell_bytes, TextFrameState& state) {
+    const bool cells_changed =
+        state.compare && std::memcmp(image.pixels, previous_text_cells.bytes, cell_bytes) != 0;
+    const int32_t phase = (blink_counter.load(std::memory_order_relaxed) >> 3) & 1;
+    state.blink_phase = state.cursor_phase = phase;
+    state.cursor = cursor_cell(image);
+    state.cursor_moved = !(state.cursor == previous_cursor_cell);
+    if (!state.compare || cells_changed || state.cursor_moved) return true;
+    return phase != previous_blink_phase || phase != previous_cursor_phase;
+}
+
+void remember_phases(const TextFrameState& state) {
+    previous_blink_phase = state.blink_phase;
+    previous_cursor_phase = state.cursor_phase;
+    previous_cursor_cell = state.cursor;
+}
+
+}  // namespace
+
+FrameOutcome build_text_frame(display_frame& frame, const screen_image& image) {
+    const TextLayout layout{image.width, image.height, font_width[image.font],
+                            font_height[image.font], image.width * font_width[image.font]};
+    const size_t cell_bytes = size_t(layout.columns) * layout.rows * 2;
+    TextFrameState state{};
+    state.compare = previous_frame_valid.load(std::memory_order_relaxed);
+    if (previous_text_cells.size != cell_bytes) {
+        if (!resize_saved(previous_text_cells, cell_bytes)) return FrameOutcome::Failed;
+        state.compare = false;
+    }
+    if (state.compare && !software_page_shown()) return FrameOutcome::Unchanged;
+    state.compare = palette_unchanged(image, state.compare);
+    if (!text_frame_changed(image, cell_bytes, state)) return FrameOutcome::Unchanged;
+    if (!size_frame_buffer(frame, layout.stride, layout.rows * layout.cell_height)) {
+        return FrameOutcome::Failed;
+    }
+    if (state.compare) state.compare = copy_previous_picture(frame);
+    redraw_cells(frame, layout, image, state);
+    remember_phases(state);
+    return FrameOutcome::Finished;
+}

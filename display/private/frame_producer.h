@@ -1,0 +1,33 @@
+// The frame producer's own steps: claiming and handing back frames, buffers, and the builders.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "display/frame_pool.h"
+
+struct screen_image;
+
+// What a frame builder decided: a finished picture, nothing to show, or a buffer or saved copy
+// that could not be allocated (the frame is given back and the next frame is drawn in full).
+enum class FrameOutcome { Finished, Unchanged, Failed };
+
+// A free frame (the highest-numbered) or else the oldest ready one, now writing with the next
+// sequence; nullptr when every frame is writing or showing.
+display_frame* claim_frame();
+void finish_frame(display_frame& frame);
+void give_back_frame(display_frame& frame);
+// The newest frame that is ready or showing, other than the one being written; nullptr if none.
+const display_frame* newest_shown_frame();
+// Grows the frame's buffer to width x height colours when needed and sets its size.
+bool size_frame_buffer(display_frame& frame, int32_t width, int32_t height);
+// Makes a saved copy exactly size bytes (contents undefined); false when it cannot.
+bool resize_saved(saved_bytes& saved, size_t size);
+
+// Whether the software page is drawn at all (its position in the renderer's layer order).
+bool software_page_shown();
+
+// The builders by kind of display image; each sets nothing but the frame and its saved copies.
+FrameOutcome build_text_frame(display_frame& frame, const screen_image& image);
+FrameOutcome build_true_colour_frame(display_frame& frame, const screen_image& image);
+FrameOutcome build_palette_frame(display_frame& frame, screen_image& image);

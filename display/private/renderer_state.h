@@ -1,0 +1,69 @@
+// The renderer's window and view state, shared by the renderer's own files.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "display/private/view.h"
+
+struct display_frame;
+struct hardware_img;
+
+// Window thread only.
+struct RendererState {
+    int32_t window_width = 640, window_height = 400;
+    int32_t previous_window_width = 640, previous_window_height = 400;
+    bool reshape_pending = true;
+    int64_t reshape_requested_ms = 0;  // clock_ms() when reshape_pending was last set
+    bool window_resized = false;
+    int32_t shown_width = 0, shown_height = 0;
+    int32_t last_frame_width = 640, last_frame_height = 400;
+    float frame_aspect = 1.6f;
+    float kept_window_aspect = 1.6f;
+    View view;
+    uint64_t last_rendered_sequence = 0;
+    bool render_busy = false;
+    int32_t software_screen_hardware_frame = 0;
+    int32_t bar_image = 0;  // the 1 x 1 black image the bars are drawn with
+};
+extern RendererState renderer;
+
+// Redraws per second. Written by the refresh-rate setting (program thread); read by the timer.
+extern std::atomic<double> refresh_rate;
+// Written by the resize setting (program thread); read by the display callback.
+extern std::atomic<bool> snap_window_to_frame;
+extern std::atomic<int32_t> user_resize_mode;
+// Written by the reshape callback; read (and resize_event cleared) by the resize queries.
+extern std::atomic<int32_t> resize_event, resize_event_width, resize_event_height;
+
+// A window resize the toolkit never confirms (a maximised window, a window manager that
+// refuses) must not hold full-screen requests back for ever.
+inline constexpr int64_t kReshapeWaitLimitMs = 1000;
+
+// Asks the toolkit for a client size and marks the reshape as pending. Window thread.
+void request_window_size(int32_t width, int32_t height);
+
+// Frame choice over the pool: the index of the frame to draw (-1 none) and whether it has
+// just started showing. Moves the frame states as the renderer may. Window thread.
+struct FrameTake {
+    int32_t index = -1;
+    bool is_new = false;
+};
+FrameTake take_frame(display_frame* pool, int32_t count);
+
+// Window-size policy and full-screen switching before a drawing. Window thread.
+void apply_window_policy(const display_frame& frame);
+void apply_fullscreen_request();
+
+// The layers. Window thread.
+void draw_software_layer(const display_frame& frame, bool is_new, bool blend);
+void draw_bars(int32_t frame_width, int32_t frame_height);
+void run_old_commands(uint64_t frame_sequence);
+void run_frame_commands(uint64_t frame_sequence, int32_t layer, bool first_position);
+bool hardware_commands_waiting();
+void hardware_commands_init();
+
+// Draws a source rectangle of a hardware image onto a destination rectangle in frame pixels,
+// through the current view. Window thread.
+void draw_image_on_window(hardware_img* image, ImageRect source, ImageRect destination, bool smooth,
+                          bool blend);

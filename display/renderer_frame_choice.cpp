@@ -1,0 +1,43 @@
+// The display callback's frame choice: the showing frame, or the newest ready one when newer.
+#include "display/frame_pool.h"
+#include "display/private/renderer_state.h"
+
+namespace {
+struct Newest {
+    int32_t index = -1;
+    uint64_t sequence = 0;
+};
+
+Newest newest_in_state(display_frame* pool, int32_t count, int32_t state) {
+    Newest newest;
+    for (int32_t i = 0; i < count; ++i) {
+        if (pool[i].state.load(std::memory_order_acquire) != state) continue;
+        const uint64_t sequence = pool[i].sequence.load(std::memory_order_relaxed);
+        if (newest.index < 0 || sequence > newest.sequence) newest = {i, sequence};
+    }
+    return newest;
+}
+
+// Frames older than the one now showing go back to the producer. A frame the producer has
+// reclaimed meanwhile fails its transition and stays with the producer.
+void free_older_frames(display_frame* pool, int32_t count, int32_t chosen, uint64_t sequence) {
+    for (int32_t i = 0; i < count; ++i) {
+        if (i == chosen || pool[i].sequence.load(std::memory_order_relaxed) >= sequence) continue;
+        const int32_t state = pool[i].state.load(std::memory_order_acquire);
+        if (state == kFrameReady || state == kFrameShowing) frame_transition(pool[i], state, kFrameFree);
+    }
+}
+}  // namespace
+
+FrameTake take_frame(display_frame* pool, int32_t count) {
+    const Newest showing = newest_in_state(pool, count, kFrameShowing);
+    const Newest ready = newest_in_state(pool, count, kFrameReady);
+    const bool newer = ready.index >= 0 && (showing.index < 0 || ready.sequence > showing.sequence);
+    // The producer may claim the oldest ready frame at any moment; if it took this one, the
+    // frame on show stays.
+    if (!newer || !frame_transition(pool[ready.index], kFrameReady, kFrameShowing)) {
+        return {showing.index, false};
+    }
+    free_older_frames(pool, count, ready.index, ready.sequence);
+    return {ready.index, true};
+}

@@ -1,0 +1,44 @@
+// Process start-up: the runtime's tables in a fixed order, then the threads and the window.
+#include <thread>
+
+#include "console/console.h"
+#include "display/fonts.h"
+#include "display/frame_pool.h"
+#include "display/renderer.h"
+#include "host/control.h"
+#include "host/host.h"
+#include "host/low_memory.h"
+#include "host/private/threads.h"
+#include "input/keyboard.h"
+#include "platform/platform.h"
+#include "strings/strings.h"
+
+namespace {
+
+void start_thread(void (*entry)()) { std::thread(entry).detach(); }
+
+TranslatedRoutine translated_routine = nullptr;
+void run_translated_routine() { program_thread_main(translated_routine); }
+
+}  // namespace
+
+int run_program(int argc, char** argv, TranslatedRoutine routine) {
+    frame_pool_init();
+    renderer_init();
+    fonts_and_palettes_init();
+    low_memory_clear();
+    strings_init();
+    change_to_executable_folder(executable_path().c_str());
+    build_command_line(argc, argv);
+    take_timer_base();
+    keyboard_init();
+    sync_keyboard_at_start_up();
+    console_init();
+
+    translated_routine = routine;
+    start_thread(run_translated_routine);
+    start_thread(timer_thread_main);
+    display_started.store(1, std::memory_order_release);
+    start_thread(refresh_thread_main);
+    run_window(argc, argv);
+}

@@ -1,0 +1,51 @@
+// The program, timer and refresh threads and the shutdown sequence they lead to.
+#include <atomic>
+
+#include "display/frame_control.h"
+#include "display/frame_pool.h"
+#include "files/files.h"
+#include "host/control.h"
+#include "host/host.h"
+#include "host/private/threads.h"
+#include "platform/platform.h"
+#include "program/frame.h"
+
+void program_thread_main(void (*routine)()) {
+    routine();
+    // A translated routine ends in END; one that returns still parks the thread.
+    halt_program_thread();
+}
+
+// No timer events are armed by this runtime's programs, so between checks of the shutdown
+// flag the thread sleeps a refresh cycle rather than waking every millisecond.
+void timer_thread_main() {
+    while (!exit_in_progress.load(std::memory_order_acquire)) sleep_ms(16);
+    threads_finished.fetch_or(2, std::memory_order_release);
+}
+
+void run_shutdown_sequence() {
+    // exit_in_progress before checkpoint_needed: the checkpoint that runs must see it.
+    exit_in_progress.store(1, std::memory_order_release);
+    checkpoint_needed.store(1, std::memory_order_release);
+    while (threads_finished.load(std::memory_order_acquire) != 3) sleep_ms(16);
+    close_all_files();
+    process_exit(0);
+}
+
+void refresh_thread_main() {
+    bool odd_cycle = false;
+    for (;;) {
+        if (close_request.load(std::memory_order_acquire)) run_shutdown_sequence();
+        update_bios_tick_count(clock_ms());
+        sleep_ms(15);
+        sleep_ms(1);
+        if (stop_requested.load(std::memory_order_acquire)) run_shutdown_sequence();
+        odd_cycle = !odd_cycle;
+        if (odd_cycle) {
+            if (auto_display.load(std::memory_order_acquire) != 0) produce_display_frame();
+            blink_counter.fetch_add(1, std::memory_order_relaxed);
+        } else {
+            sync_lock_keys();
+        }
+    }
+}

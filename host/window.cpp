@@ -1,0 +1,64 @@
+// The freeglut window: display mode, GLEW, the callbacks and the event loop of the main thread.
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+
+#include "errors/errors.h"
+#include "host/control.h"
+#include "host/private/threads.h"
+#include "display/renderer.h"
+#include "input/keyboard.h"
+#include "platform/platform.h"
+#include "platform/window_hooks.h"
+
+namespace {
+
+int32_t glut_modifiers() { return glutGetModifiers(); }
+
+void on_keyboard(unsigned char key, int, int) { on_char_key(key, true); }
+void on_keyboard_up(unsigned char key, int, int) { on_char_key(key, false); }
+void on_special(int key, int, int) { on_special_key(key, true); }
+void on_special_up(int key, int, int) { on_special_key(key, false); }
+
+void on_close_requested() { close_request.store(1, std::memory_order_release); }
+void on_hooked_key(int code, bool down) {
+    if (down) {
+        key_down(code);
+    } else {
+        key_up(code);
+    }
+}
+
+}  // namespace
+
+void run_window(int argc, char** argv) {
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH);
+    glutInitWindowSize(640, 400);
+    if (!glutGet(GLUT_DISPLAY_MODE_POSSIBLE)) process_exit(1);
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    glutCreateWindow("Untitled");
+
+    // freeglut makes the new window's context current: its connection and window come from it.
+    Display* display = glXGetCurrentDisplay();
+    set_message_box_owner(static_cast<unsigned long>(glXGetCurrentDrawable()));
+    install_window_event_hooks(display, WindowEventSink{on_close_requested, on_hooked_key});
+
+    GLenum glew_status = glewInit();
+    if (glew_status != GLEW_OK) alert(reinterpret_cast<const char*>(glewGetErrorString(glew_status)));
+    if (glew_status == GLEW_OK && GLEW_EXT_framebuffer_object) fbo_supported.store(1);
+
+    set_modifier_source(glut_modifiers);
+    glutDisplayFunc(renderer_display);
+    glutTimerFunc(8, renderer_timer, 0);
+    glutKeyboardFunc(on_keyboard);
+    glutKeyboardUpFunc(on_keyboard_up);
+    glutSpecialFunc(on_special);
+    glutSpecialUpFunc(on_special_up);
+    glutReshapeFunc(renderer_reshape);
+    glutMainLoop();
+    // The loop only returns if freeglut gives up on the display; the refresh thread ends the
+    // process as for a close request.
+    close_request.store(1, std::memory_order_release);
+    for (;;) sleep_ms(1000);
+}

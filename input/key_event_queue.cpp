@@ -1,0 +1,26 @@
+// key_event_queue: presses and releases in order, for programs that read key events.
+#include "input/keyboard.h"
+#include "input/private/drop_oldest_ring.h"
+#include "input/private/keyboard_state.h"
+
+namespace {
+
+// Code in the low 32 bits, keypad flag in the high 32 bits. Written by the key handlers,
+// read by the program thread.
+DropOldestRing<uint64_t, 8192> key_events;
+
+}  // namespace
+
+void key_event_push(int32_t code, bool keypad) {
+    key_events.push(static_cast<uint32_t>(code) | (uint64_t{keypad} << 32));
+}
+
+void key_event_reset() { key_events.clear(); }
+
+int32_t key_event_count() { return static_cast<int32_t>(key_events.size()); }
+
+int32_t next_key_event() {
+    uint64_t entry = 0;
+    if (!key_events.pop(&entry)) return 0;
+    return static_cast<int32_t>(static_cast<uint32_t>(entry));
+}

@@ -1,0 +1,51 @@
+// Numbers: number-to-text and text-to-number conversion, rounding, RND, RANDOMIZE, TIMER, waits.
+#pragma once
+
+#include <cstdint>
+
+struct string_desc;
+
+// Modes of randomize_seed; any other value asks the user for the seed.
+constexpr int32_t kRandomizeSeedGiven = 1;  // RANDOMIZE seed: keeps the state's low byte
+constexpr int32_t kRandomizeRestart = 3;    // restarting form: low byte from rnd_start_seed
+
+// The generator and the rate limiter's cadence; program thread only.
+constexpr uint32_t kRndStartState = 327680;  // 0x50000, the state before any RANDOMIZE
+extern uint32_t rnd_state;       // 24-bit state of RND, kRndStartState at start
+extern uint32_t rnd_start_seed;  // the state the program started with; its low byte restarts
+extern double limit_last;        // clock_ms of the limiter's last paced moment, 0 = never
+
+// STR$ and the text PRINT shows before its trailing space; each returns a new temporary.
+string_desc* text_of_int8(int8_t value);           // "% i": _5, -5
+string_desc* text_of_uint8(uint8_t value);         // " %u": _255
+string_desc* text_of_int16(int16_t value);         // INTEGER, "% i"
+string_desc* text_of_uint16(uint16_t value);       // " %u"
+string_desc* text_of_int32(int32_t value);         // LONG, "% i"
+string_desc* text_of_uint32(uint32_t value);       // " %u"
+string_desc* text_of_int64(int64_t value);         // "% lli"
+string_desc* text_of_uint64(uint64_t value);       // " %llu"
+string_desc* text_of_single(float value);          // SINGLE: 7 digits, E exponent (_1E+20)
+string_desc* text_of_double(double value);         // DOUBLE: 16 digits, D exponent (_1D+16)
+string_desc* text_of_extended(long double value);  // rounded to double, then as a DOUBLE
+
+// Rounding, to nearest with ties to even; out-of-range values give the most negative integer.
+int64_t round_to_int64(long double x);         // values above 2^63 - 1 give their unsigned pattern
+int64_t round_to_int64_signed(long double x);  // no special case for large values
+int32_t round_single_to_int32(float x);        // SINGLE to a 32-bit integer
+int32_t round_double_to_int32(double x);       // DOUBLE to a 32-bit integer
+
+// VAL: the number at the start of s; error 6 for an over-long &H, &O or &B number.
+long double text_to_number(string_desc* s);
+
+// RND and RANDOMIZE with the classic 24-bit generator.
+float rnd_next(float x, bool given);          // RND, RND(x): next, repeated (x = 0) or reseeded (x < 0)
+void randomize_seed(double seed, int32_t mode);  // RANDOMIZE in its three forms
+void ask_random_seed();                          // RANDOMIZE without a value: prompts, reads the seed
+
+// TIMER and the timed waits; error 5 for arguments out of range.
+double timer_value(double accuracy, bool given);  // TIMER, TIMER(accuracy): seconds since midnight
+void delay_seconds(double seconds);               // waits, serving checkpoints every 9 ms
+void limit_rate(double rate);                     // holds the calling loop at rate passes per second
+
+// Puts the generator and the limiter back to their start values. Tests only.
+void numbers_reset_for_tests();

@@ -1,0 +1,73 @@
+// Xlib wire-to-event hooks on freeglut's connection: close requests become a flag instead of a
+// destroyed window, and the keys freeglut ignores reach the runtime's key handler.
+#include "platform/window_hooks.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xlibint.h>
+#include <X11/keysym.h>
+
+namespace {
+
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+
+WindowEventSink event_sink{};
+WireToEvent original_client_message = nullptr;
+WireToEvent original_key_press = nullptr;
+WireToEvent original_key_release = nullptr;
+Atom wm_protocols = 0;
+Atom wm_delete_window = 0;
+KeyCode pause_keycode = 0;
+KeyCode break_keycode = 0;
+KeyCode scroll_lock_keycode = 0;
+
+// Only keycodes are compared here: the hooks run with the display locked, so they must not
+// call back into Xlib.
+Bool on_client_message(Display* display, XEvent* event, xEvent* wire) {
+    Bool keep = original_client_message(display, event, wire);
+    XClientMessageEvent& message = event->xclient;
+    if (message.message_type == wm_protocols &&
+        static_cast<Atom>(message.data.l[0]) == wm_delete_window) {
+        // freeglut would destroy the window: turn the message into one it ignores.
+        message.data.l[0] = 0;
+        if (event_sink.close_requested) event_sink.close_requested();
+    }
+    return keep;
+}
+
+void report_key(const XKeyEvent& key, bool down) {
+    if (!event_sink.key_changed) return;
+    if (key.keycode == pause_keycode || key.keycode == break_keycode) {
+        bool with_ctrl = (key.state & ControlMask) != 0 || key.keycode != pause_keycode;
+        event_sink.key_changed(with_ctrl ? 100318 : 100019, down);
+    } else if (key.keycode == scroll_lock_keycode) {
+        event_sink.key_changed(100302, down);
+    }
+}
+
+Bool on_key_press(Display* display, XEvent* event, xEvent* wire) {
+    Bool keep = original_key_press(display, event, wire);
+    report_key(event->xkey, true);
+    return keep;
+}
+
+Bool on_key_release(Display* display, XEvent* event, xEvent* wire) {
+    Bool keep = original_key_release(display, event, wire);
+    report_key(event->xkey, false);
+    return keep;
+}
+
+}  // namespace
+
+void install_window_event_hooks(void* x_display, const WindowEventSink& sink) {
+    auto* display = static_cast<Display*>(x_display);
+    event_sink = sink;
+    wm_protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    wm_delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    pause_keycode = XKeysymToKeycode(display, XK_Pause);
+    break_keycode = XKeysymToKeycode(display, XK_Break);
+    if (break_keycode == pause_keycode) break_keycode = 0;
+    scroll_lock_keycode = XKeysymToKeycode(display, XK_Scroll_Lock);
+    original_client_message = XESetWireToEvent(display, ClientMessage, on_client_message);
+    original_key_press = XESetWireToEvent(display, KeyPress, on_key_press);
+    original_key_release = XESetWireToEvent(display, KeyRelease, on_key_release);
+}

@@ -1,0 +1,13 @@
+// Window events that freeglut does not deliver: the close request and the Pause, Break and
+// Scroll Lock keys, caught as Xlib converts them from the wire.
+#pragma once
+
+struct WindowEventSink {
+    void (*close_requested)();           // the window manager asked the window to close
+    void (*key_changed)(int code, bool down); // runtime key code of Pause, Break or Scroll Lock
+};
+
+// Installs the hooks on the window's X connection. Window thread only, after the window exists;
+// the sink runs on the window thread while freeglut reads its events. The codes passed are
+// 100019 (Pause), 100318 (Break: Pause with Ctrl) and 100302 (Scroll Lock).
+void install_window_event_hooks(void* x_display, const WindowEventSink& sink);

@@ -1,0 +1,8 @@
+// KELDORA, the number game: the translated BASIC routine.
+#pragma once
+
+// The routine runs on the program thread and never returns: it ends in END.
+void keldora_routine();
+
+// The secret number as the routine holds it (hundreds, tens, units), for tests.
+int keldora_secret_number();

@@ -1,0 +1,32 @@
+// LPRINT and LPOS: printing onto the off-screen printer page.
+#include "console_fixture.h"
+
+TEST_F(ConsoleTest, LprintLeavesTheScreenAlone) {
+    print("screen");
+    printer_print(string_from_text("ABC"), 0);
+    EXPECT_EQ(printer_position(0), 4);
+    printer_print(string_from_text("D"), 1);
+    EXPECT_EQ(printer_position(3), 1);
+    EXPECT_EQ(row_text(1), "screen");
+    EXPECT_EQ(dest().cursor_col, 7);
+    EXPECT_EQ(get_destination(), -2);
+}
+
+TEST_F(ConsoleTest, PrinterWidthStartsANewLine) {
+    set_width(2, 10, 0, 1);
+    printer_print(string_from_text("0123456789AB"), 0);
+    EXPECT_EQ(printer_position(0), 3);
+    EXPECT_EQ(pending_error, 0);
+}
+
+TEST_F(ConsoleTest, PrinterPositionOfABadPort) {
+    EXPECT_EQ(printer_position(4), 0);
+    EXPECT_EQ(pending_error, 5);
+}
+
+TEST_F(ConsoleTest, AFullPrinterPageStartsAgain) {
+    for (int line = 0; line < 200; ++line) printer_print(string_from_text("line"), 1);
+    EXPECT_EQ(pending_error, 0);
+    EXPECT_EQ(printer_position(0), 1);
+    EXPECT_EQ(get_destination(), -2);
+}

@@ -1,0 +1,190 @@
+// The renderer in a real window on a private Xvfb: exact pixels 1:1, the size policy, full screen
+// and the idle cost, read back from the window of the renderer demo.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "tests/support/x_session.h"
+
+namespace {
+
+const std::string kDemo = KELDORA_BINARY_DIR "/tests/renderer_demo";
+constexpr int kWaitMs = 10000;
+constexpr uint32_t kBlack = 0xFF000000u;
+
+// The demo's pattern; every pixel of a 640 x 400 frame has its own colour.
+uint32_t pattern(int x, int y, int variant) {
+    const uint32_t blue = 0x80u | static_cast<uint32_t>(x >> 8) << 4 | static_cast<uint32_t>(y >> 8) << 2 |
+                          static_cast<uint32_t>(variant);
+    return 0xFF000000u | static_cast<uint32_t>(x & 255) << 16 | static_cast<uint32_t>(y & 255) << 8 | blue;
+}
+
+// Where the first wrong pixel is, or "" when the picture is the pattern at 1:1 from the top left.
+std::string one_to_one_mismatch(const WindowCapture& c, int width, int height, int variant) {
+    if (c.width != width || c.height != height) return "window is " + std::to_string(c.width) + "x" + std::to_string(c.height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (c.at(x, y) != pattern(x, y, variant))
+                return "pixel " + std::to_string(x) + "," + std::to_string(y);
+    return "";
+}
+
+// The texel a window pixel centre samples with nearest filtering along one axis, or -1 when the
+// sample lies too close to a texel edge for the rasteriser's rounding to be certain.
+int sampled_texel(int window_pixel, int origin, int view_size, int frame_size) {
+    const double u1 = 0.01, u2 = frame_size - 0.01;  // in texels, as the quad's texture coordinates
+    const double t = (window_pixel - origin + 0.5) / view_size;
+    const double u = u1 + (u2 - u1) * t;
+    const double fraction = u - std::floor(u);
+    if (fraction < 0.02 || fraction > 0.98) return -1;
+    return static_cast<int>(std::floor(u));
+}
+
+class RendererWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        KELDORA_SKIP_WITHOUT_XVFB();
+        ASSERT_TRUE(session.ok()) << session.error();
+        ASSERT_TRUE(session.launch(kDemo)) << kDemo;
+        window = session.find_window("Untitled", kWaitMs);
+        ASSERT_NE(window, 0u) << "no window titled Untitled";
+        ASSERT_TRUE(session.focus(window));
+    }
+    void TearDown() override { session.kill_program(); }
+
+    // Polls the window until check() gives "" and returns the last complaint otherwise.
+    std::string wait_for(const std::function<std::string(const WindowCapture&)>& check) {
+        std::string why = "no capture";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const WindowCapture c = session.capture(window);
+            if (!c.empty()) {
+                why = check(c);
+                if (why.empty()) return why;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return why;
+    }
+    std::string wait_for_one_to_one(int width, int height, int variant) {
+        return wait_for([=](const WindowCapture& c) { return one_to_one_mismatch(c, width, height, variant); });
+    }
+
+    XSession session;
+    Window window = 0;
+};
+
+TEST_F(RendererWindow, StartsAt640x400DrawnOneToOneWithNearestFiltering) {
+    EXPECT_EQ(wait_for_one_to_one(640, 400, 0), "");
+}
+
+TEST_F(RendererWindow, NewFrameOfTheSameSizeReplacesThePicture) {
+    ASSERT_EQ(wait_for_one_to_one(640, 400, 0), "");
+    ASSERT_TRUE(session.press_key(XK_n));
+    EXPECT_EQ(wait_for_one_to_one(640, 400, 1), "");
+}
+
+TEST_F(RendererWindow, DraggedWindowSnapsBackToTheFrameSize) {
+    ASSERT_EQ(wait_for_one_to_one(640, 400, 0), "");
+    XResizeWindow(session.display(), window, 800, 600);
+    XSync(session.display(), False);
+    EXPECT_EQ(wait_for_one_to_one(640, 400, 0), "");
+}
+
+TEST_F(RendererWindow, NewFrameSizeResizesTheWindow) {
+    ASSERT_EQ(wait_for_one_to_one(640, 400, 0), "");
+    ASSERT_TRUE(session.press_key(XK_s));
+    EXPECT_EQ(wait_for_one_to_one(320, 200, 0), "");
+}
+
+TEST_F(RendererWindow, AltEnterStepsThroughFullScreenAndBack) {
+    ASSERT_EQ(wait_for_one_to_one(640, 400, 0), "");
+    const WindowSize screen{DisplayWidth(session.display(), 0), DisplayHeight(session.display(), 0)};
+
+    ASSERT_TRUE(session.press_key(XK_Return, kAlt));  // mode 1: stretched over the screen
+    EXPECT_EQ(wait_for([&](const WindowCapture& c) -> std::string {
+                  if (c.width != screen.width || c.height != screen.height) return "not full screen";
+                  for (int y = 0; y < c.height; y += 7) {
+                      for (int x = 0; x < c.width; x += 5) {
+                          const int fx = sampled_texel(x, 0, screen.width, 640);
+                          const int fy = sampled_texel(y, 0, screen.height, 400);
+                          if (fx >= 0 && fy >= 0 && c.at(x, y) != pattern(fx, fy, 0))
+                              return "stretched pixel " + std::to_string(x) + "," + std::to_string(y);
+                      }
+                  }
+                  return "";
+              }),
+              "");
+
+    ASSERT_TRUE(session.press_key(XK_Return, kAlt));  // mode 1 smoothed
+    ASSERT_TRUE(session.press_key(XK_Return, kAlt));  // mode 2: aspect kept, bars
+    const int view_height = static_cast<int>(screen.width / 1.6f);
+    const int view_y0 = screen.height / 2 - view_height / 2;
+    EXPECT_EQ(wait_for([&](const WindowCapture& c) -> std::string {
+                  if (c.width != screen.width || c.height != screen.height) return "not full screen";
+                  for (int y = 0; y < c.height; y += 3) {
+                      for (int x = 0; x < c.width; x += 3) {
+                          const bool bar = y < view_y0 || y >= view_y0 + view_height;
+                          const int fx = sampled_texel(x, 0, screen.width, 640);
+                          const int fy = sampled_texel(y, view_y0, view_height, 400);
+                          if (bar && c.at(x, y) != kBlack) return "bar pixel " + std::to_string(x) + "," + std::to_string(y);
+                          if (!bar && fx >= 0 && fy >= 0 && c.at(x, y) != pattern(fx, fy, 0))
+                              return "view pixel " + std::to_string(x) + "," + std::to_string(y);
+                      }
+                  }
+                  return "";
+              }),
+              "");
+
+    ASSERT_TRUE(session.press_key(XK_Return, kAlt));  // mode 2 smoothed
+    ASSERT_TRUE(session.press_key(XK_Return, kAlt));  // windowed again
+    EXPECT_EQ(wait_for_one_to_one(640, 400, 0), "");
+}
+
+// utime + stime of a process in clock ticks, from /proc.
+long cpu_ticks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::stol(field);
+        if (i == 15) stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+// With nothing changing the display callback returns before drawing, so the renderer costs no
+// more than the same redisplay timer with an empty callback (the bare loop, run alongside on its
+// own server). A drawing and swap every redisplay would cost more than ten times the limit.
+TEST_F(RendererWindow, AnUnchangingScreenCostsNoMoreThanTheBareEventLoop) {
+    XSession bare_session;
+    ASSERT_TRUE(bare_session.ok()) << bare_session.error();
+    ASSERT_TRUE(bare_session.launch(kDemo, {"--bare-loop"}));
+    ASSERT_NE(bare_session.find_window("Untitled", kWaitMs), 0u);
+    ASSERT_EQ(wait_for_one_to_one(640, 400, 0), "");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const long renderer_before = cpu_ticks(session.program_pid());
+    const long bare_before = cpu_ticks(bare_session.program_pid());
+    constexpr long kIdleMs = 5000;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMs));
+    const long tick_ms = 1000 / sysconf(_SC_CLK_TCK);
+    const long renderer_ms = (cpu_ticks(session.program_pid()) - renderer_before) * tick_ms;
+    const long bare_ms = (cpu_ticks(bare_session.program_pid()) - bare_before) * tick_ms;
+    EXPECT_LT(renderer_ms - bare_ms, kIdleMs / 100)
+        << "renderer " << renderer_ms << " ms, bare loop " << bare_ms << " ms in " << kIdleMs << " ms";
+    bare_session.kill_program();
+}
+
+}  // namespace

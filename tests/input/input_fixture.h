@@ -1,0 +1,110 @@
+// Fixture of the INPUT tests: a fresh runtime with the start-up screen and a scripted keyboard.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "display/fonts.h"
+#include "display/frame_control.h"
+#include "errors/errors.h"
+#include "host/control.h"
+#include "host/low_memory.h"
+#include "input/input.h"
+#include "input/keyboard.h"
+#include "strings/strings.h"
+
+// Keys as read_key returns them: one character, or character 0 and a scan code.
+inline std::string extended_key(uint8_t scan) { return std::string(1, '\0') + char(scan); }
+inline const std::string kUp = extended_key(72);
+
+class InputTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        errors_reset_for_tests();
+        control_reset_for_tests();
+        low_memory_clear();
+        strings_init();
+        fonts_and_palettes_init();
+        keyboard_init();
+        console_init();
+        auto_display = 1;
+        script().clear();
+        next_index() = 0;
+        before_each_key() = nullptr;
+        ran_out() = false;
+        set_input_key_source(scripted_key);
+    }
+    void TearDown() override { set_input_key_source(nullptr); }
+
+    // Each character of keys is one key press.
+    static void type_keys(const std::string& keys) {
+        for (char c : keys) script().push_back(std::string(1, c));
+    }
+    static void type_key(const std::string& key) { script().push_back(key); }
+
+    // Types the keys and Enter into the targets set up by the caller.
+    static void input(const std::string& keys, int32_t count = 1, int32_t newline = 0) {
+        type_keys(keys);
+        type_keys("\r");
+        input_line(count, newline);
+        EXPECT_FALSE(ran_out()) << "INPUT wanted more keys than the script had";
+    }
+
+    static screen_image& dest() { return *destination_image; }
+    static uint8_t char_at(int column, int row) {
+        return dest().pixels[((row - 1) * dest().width + (column - 1)) * 2];
+    }
+    static std::string row_text(int row) {
+        std::string text;
+        for (int column = 1; column <= dest().width; ++column) text += char(char_at(column, row));
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+    // The cells from (1,1) up to the cursor: the line as typed from the top-left corner.
+    static std::string typed_line() {
+        const screen_image& image = dest();
+        const int length = (image.cursor_row - 1) * image.width + image.cursor_col - 1 +
+                           (image.wrap_pending ? 1 : 0);
+        std::string text;
+        for (int i = 0; i < length; ++i) text += char(char_at(i % image.width + 1, i / image.width + 1));
+        return text;
+    }
+    static std::string text_of(const string_desc* s) {
+        return std::string(reinterpret_cast<const char*>(s->chars), static_cast<size_t>(s->len));
+    }
+
+    // Called before each key is handed out (INPUT is then waiting for it).
+    static std::function<void()>& before_each_key() {
+        static std::function<void()> hook;
+        return hook;
+    }
+    static bool& ran_out() {
+        static bool value = false;
+        return value;
+    }
+
+  private:
+    static std::vector<std::string>& script() {
+        static std::vector<std::string> keys;
+        return keys;
+    }
+    static size_t& next_index() {
+        static size_t index = 0;
+        return index;
+    }
+    // Hands out the script; when it runs out the program is being stopped, so INPUT returns.
+    static string_desc* scripted_key() {
+        if (before_each_key()) before_each_key()();
+        if (next_index() >= script().size()) {
+            ran_out() = true;
+            exit_in_progress = 1;
+            return string_new(0, true);
+        }
+        const std::string& key = script()[next_index()++];
+        return string_from_bytes(key.data(), static_cast<int32_t>(key.size()));
+    }
+};

@@ -1,0 +1,95 @@
+// Shows a known pattern through the renderer in a 640 x 400 window titled "Untitled", playing the
+// frame producer itself. Keys: Alt+Enter steps the full-screen modes; "n" posts a new frame of the
+// same size (the other pattern variant); "s" posts a 320 x 200 frame; "q" exits with code 0.
+// With --bare-loop the window runs the same redisplay timer with an empty display callback, the
+// baseline against which the renderer's idle cost is measured.
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "display/frame_pool.h"
+#include "display/fullscreen.h"
+#include "display/renderer.h"
+#include "errors/errors.h"
+#include "host/control.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Must match the test's formula: every pixel of a 640 x 400 frame has its own colour.
+uint32_t pattern(int32_t x, int32_t y, int32_t variant) {
+    const uint32_t blue = 0x80u | static_cast<uint32_t>(x >> 8) << 4 | static_cast<uint32_t>(y >> 8) << 2 |
+                          static_cast<uint32_t>(variant);
+    return 0xFF000000u | static_cast<uint32_t>(x & 255) << 16 | static_cast<uint32_t>(y & 255) << 8 | blue;
+}
+
+std::vector<uint32_t> buffers[kFrameCount];
+int32_t variant = 0;
+
+// What the producer does: claim a free frame, fill it, mark it ready.
+void post_frame(int32_t width, int32_t height) {
+    for (int i = 0; i < kFrameCount; ++i) {
+        display_frame& frame = frame_pool[i];
+        if (!frame_transition(frame, kFrameFree, kFrameWriting)) continue;
+        buffers[i].resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x) buffers[i][static_cast<size_t>(y) * width + x] = pattern(x, y, variant);
+        frame.pixels = buffers[i].data();
+        frame.width = width;
+        frame.height = height;
+        const uint64_t sequence = next_frame_sequence.fetch_add(1);
+        frame.sequence.store(sequence);
+        frame_transition(frame, kFrameWriting, kFrameReady);
+        last_frame_sequence.store(sequence);
+        return;
+    }
+}
+
+void on_key(unsigned char key, int, int) {
+    if (key == 13 && (glutGetModifiers() & GLUT_ACTIVE_ALT)) step_fullscreen_mode();
+    if (key == 'n') {
+        variant ^= 1;
+        post_frame(640, 400);
+    }
+    if (key == 's') post_frame(320, 200);
+    if (key == 'q') std::exit(0);
+}
+
+// The renderer's timer, minus the renderer.
+void bare_timer(int value) {
+    glutPostRedisplay();
+    sleep_ms(4);
+    glutTimerFunc(12, bare_timer, value);
+}
+
+void bare_display() {}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    frame_pool_init();
+    renderer_init();
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH);
+    glutInitWindowSize(640, 400);
+    // Bare Xvfb has no window manager to place the window; at freeglut's default (-1, -1) one
+    // row and column lie off the screen, and X refuses to read back a partly hidden window.
+    glutInitWindowPosition(0, 0);
+    if (!glutGet(GLUT_DISPLAY_MODE_POSSIBLE)) return 1;
+    glutCreateWindow("Untitled");
+    const GLenum glew_status = glewInit();
+    if (glew_status != GLEW_OK) alert(reinterpret_cast<const char*>(glewGetErrorString(glew_status)));
+    if (glew_status == GLEW_OK && GLEW_EXT_framebuffer_object) fbo_supported.store(1);
+    const bool bare = argc > 1 && std::strcmp(argv[1], "--bare-loop") == 0;
+    post_frame(640, 400);
+    glutDisplayFunc(bare ? bare_display : renderer_display);
+    glutTimerFunc(8, bare ? bare_timer : renderer_timer, 0);
+    glutKeyboardFunc(on_key);
+    glutReshapeFunc(renderer_reshape);
+    glutMainLoop();
+    return 0;
+}
