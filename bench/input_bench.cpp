@@ -21,8 +21,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRepeats = 16;                 // operations per timed block
-constexpr size_t kFrameBytes = 640 * 400 * 4; // one display frame
+constexpr int kRepeats = 16;                   // operations per timed block
+constexpr size_t kFrameBytes = 640 * 400 * 4;  // one display frame
 
 void start_runtime() {
     errors_reset_for_tests();

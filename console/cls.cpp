@@ -1,13 +1,13 @@
 // CLS: clearing the page, the text view or the graphics viewport, and homing the cursor.
 #include "console/console.h"
 #include "console/private/console_state.h"
+#include "console/private/error_numbers.h"
 #include "console/private/image_store.h"
 #include "console/private/pixel_writer.h"
 #include "errors/errors.h"
 
 namespace {
 
-constexpr int32_t kIllegalFunctionCall = 5;
 constexpr int32_t kNoMethod = -1;
 
 void clear_text(screen_image* image, int32_t method, uint32_t fill) {

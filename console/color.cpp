@@ -2,12 +2,12 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/private/error_numbers.h"
 #include "display/fonts.h"
 #include "errors/errors.h"
 
 namespace {
 
-constexpr int32_t kIllegalFunctionCall = 5;
 constexpr uint32_t kAny = UINT32_MAX;
 
 struct ColorLimits {

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/private/error_numbers.h"
 #include "console/private/image_store.h"
 #include "errors/errors.h"
 
 namespace {
 
-constexpr int32_t kIllegalFunctionCall = 5;
 constexpr int32_t kPaletteBytes = 256 * 4;
 
 bool is_image_mode(int32_t mode) { return mode_properties(mode) != nullptr; }
@@ -96,7 +96,7 @@ void free_image(int32_t handle, int32_t passed) {
     }
     const screen_image* image = valid_image(slot);
     if (!image || (image->flags & kScreenPage) || slot == printer_page_slot) {
-        runtime_error(image ? kIllegalFunctionCall : 258);
+        runtime_error(image ? kIllegalFunctionCall : kInvalidHandle);
         return;
     }
     release_slot(slot);

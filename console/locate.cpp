@@ -2,12 +2,12 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/private/error_numbers.h"
 #include "console/private/image_store.h"
 #include "errors/errors.h"
 
 namespace {
 
-constexpr int32_t kIllegalFunctionCall = 5;
 constexpr int32_t kTallRows = 50;
 constexpr size_t kStartScreenBytes = 80 * 25 * 2;
 

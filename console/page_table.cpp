@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "console/console.h"
+#include "console/private/error_numbers.h"
 #include "console/private/image_store.h"
 #include "errors/errors.h"
 
@@ -9,9 +10,6 @@ int32_t handle_screen_slot = 0;
 int32_t last_active_page = 0;
 
 namespace {
-
-constexpr int32_t kIllegalFunctionCall = 5;
-constexpr int32_t kOutOfMemory = 7;
 
 int32_t page_slots[kMaxPage + 1];  // slot of each page, 0 = no image yet
 int32_t page_entries = 1;          // entries in use, grown on demand to page + 1

@@ -2,14 +2,14 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/private/error_numbers.h"
 #include "console/private/image_store.h"
 #include "errors/errors.h"
 #include "strings/strings.h"
 
 namespace {
 
-constexpr int32_t kZoneWidth = 14;   // print zones start at columns 1, 15, 29, ...
-constexpr int32_t kOutOfMemory = 7;  // what TAB and SPC raise for arguments beyond 16 bits
+constexpr int32_t kZoneWidth = 14;  // print zones start at columns 1, 15, 29, ...
 
 // A temporary of an optional carriage return followed by spaces.
 string_desc* line_end_and_spaces(bool line_end, int32_t spaces) {

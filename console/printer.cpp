@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/private/console_state.h"
+#include "console/private/error_numbers.h"
 #include "console/private/image_store.h"
 #include "errors/errors.h"
 
@@ -14,8 +15,6 @@ int32_t printer_page_slot = 0;
 
 namespace {
 
-constexpr int32_t kIllegalFunctionCall = 5;
-constexpr int32_t kOutOfMemory = 7;
 // A sheet of 60 lines of 80 characters in 8 x 16 glyphs, black on white.
 constexpr int32_t kPageWidthPx = 640, kPageHeightPx = 960, kPageLines = 60;
 constexpr uint8_t kPaper = 15, kInk = 0;

@@ -4,18 +4,13 @@
 
 #include "console/console.h"
 #include "console/private/console_state.h"
+#include "console/private/error_numbers.h"
 #include "console/private/image_store.h"
 #include "console/private/screen_pause.h"
 #include "errors/errors.h"
 #include "host/low_memory.h"
 
 namespace {
-
-constexpr int32_t kIllegalFunctionCall = 5;
-constexpr int32_t kInvalidHandle = 258;
-// A screen whose page 0 cannot be made leaves nothing to print on: out of memory, as when the
-// image table cannot grow.
-constexpr int32_t kScreenOutOfMemory = 502;
 
 struct TextGeometry {
     int32_t columns, rows;

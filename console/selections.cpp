@@ -1,5 +1,6 @@
 // The destination, source and display selections and the handles that name them.
 #include "console/console.h"
+#include "console/private/error_numbers.h"
 #include "console/private/image_store.h"
 #include "errors/errors.h"
 
@@ -11,11 +12,6 @@ std::atomic<screen_image*> display_image{nullptr};
 int32_t destination_slot = 0;
 int32_t source_slot = 0;
 int32_t display_slot = 0;
-
-namespace {
-constexpr int32_t kInvalidHandle = 258;
-constexpr int32_t kIllegalFunctionCall = 5;
-}  // namespace
 
 void select_destination(int32_t slot) {
     destination_slot = slot;

@@ -4,13 +4,13 @@
 
 #include "console/console.h"
 #include "console/private/console_state.h"
+#include "console/private/error_numbers.h"
 #include "errors/errors.h"
 #include "input/key_table.h"
 #include "strings/strings.h"
 
 namespace {
 
-constexpr int32_t kIllegalFunctionCall = 5;
 constexpr int32_t kMaxSoftKeyLength = 15;
 
 bool is_soft_key(int32_t number) {

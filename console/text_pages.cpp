@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/private/console_state.h"
+#include "console/private/error_numbers.h"
 #include "console/private/image_store.h"
 #include "errors/errors.h"
 #include "host/low_memory.h"
@@ -14,7 +15,6 @@ int32_t default_screen_pending = 0;
 namespace {
 
 constexpr int32_t kPagesPerScreen = 8;
-constexpr int32_t kScreenOutOfMemory = 502;  // see screen_mode.cpp
 
 struct TextScreen {
     int32_t columns, rows, font;

@@ -1,5 +1,6 @@
 // VIEW PRINT: the rows that printing scrolls.
 #include "console/console.h"
+#include "console/private/error_numbers.h"
 #include "console/private/image_store.h"
 #include "errors/errors.h"
 
@@ -12,7 +13,7 @@ void set_text_view(int32_t top, int32_t bottom, int32_t passed) {
         top = 1;
         bottom = rows;
     } else if (top < 1 || top > rows || bottom < top || bottom > rows) {
-        runtime_error(5);
+        runtime_error(kIllegalFunctionCall);
         return;
     }
     image->view_top = static_cast<int16_t>(top);

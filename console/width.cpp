@@ -5,14 +5,13 @@
 
 #include "console/console.h"
 #include "console/private/console_state.h"
+#include "console/private/error_numbers.h"
 #include "console/private/image_store.h"
 #include "console/private/screen_pause.h"
 #include "errors/errors.h"
 
 namespace {
 
-constexpr int32_t kIllegalFunctionCall = 5;
-constexpr int32_t kOutOfMemory = 7;
 constexpr int32_t kScreenDevice = 0;
 constexpr int32_t kPrinterDevice = 2;
 

@@ -18,7 +18,7 @@ struct FloatScan {
     bool fraction_typed = false;  // a single 0 after the point is no fraction
     std::string significant;      // digits from the first non-zero one on, point left out
     int64_t exponent = 0;
-    std::string normalized;       // the field with a D exponent letter written as E
+    std::string normalized;  // the field with a D exponent letter written as E
 };
 
 // Where the value's leading digits must stay: a decimal exponent e of 0.ddd x 10^e.

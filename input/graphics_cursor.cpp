@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int64_t kBlinkHiddenBit = 512; // hidden while bit 9 of the millisecond clock is set
+constexpr int64_t kBlinkHiddenBit = 512;  // hidden while bit 9 of the millisecond clock is set
 
 bool builtin_font(int32_t font) {
     return font >= 0 && font < kFontCount && font_width[font] > 0 && font_height[font] > 0;

@@ -29,24 +29,42 @@ int32_t held_index(int32_t code) {
 // The keypad key that also counts as holding a character or extended code, 0 for none.
 int32_t keypad_twin(int32_t code) {
     switch (code) {
-        case 13: return kKeypadEnter;
-        case 42: return kKeypadDigit0 + 12;
-        case 43: return kKeypadDigit0 + 14;
-        case 45: return kKeypadDigit0 + 13;
-        case 46: return kKeypadPoint;
-        case 47: return kKeypadPoint + 1;
-        case 0x5200: return kKeypadIns;
-        case 0x4F00: return kKeypadIns + 1;
-        case 0x5000: return kKeypadIns + 2;
-        case 0x5100: return kKeypadIns + 3;
-        case 0x4B00: return kKeypadIns + 4;
-        case 0x4C00: return kKeypadIns + 5;
-        case 0x4D00: return kKeypadIns + 6;
-        case 0x4700: return kKeypadIns + 7;
-        case 0x4800: return kKeypadIns + 8;
-        case 0x4900: return kKeypadIns + 9;
-        case 0x5300: return kKeypadDel;
-        default: break;
+        case 13:
+            return kKeypadEnter;
+        case 42:
+            return kKeypadDigit0 + 12;
+        case 43:
+            return kKeypadDigit0 + 14;
+        case 45:
+            return kKeypadDigit0 + 13;
+        case 46:
+            return kKeypadPoint;
+        case 47:
+            return kKeypadPoint + 1;
+        case 0x5200:
+            return kKeypadIns;
+        case 0x4F00:
+            return kKeypadIns + 1;
+        case 0x5000:
+            return kKeypadIns + 2;
+        case 0x5100:
+            return kKeypadIns + 3;
+        case 0x4B00:
+            return kKeypadIns + 4;
+        case 0x4C00:
+            return kKeypadIns + 5;
+        case 0x4D00:
+            return kKeypadIns + 6;
+        case 0x4700:
+            return kKeypadIns + 7;
+        case 0x4800:
+            return kKeypadIns + 8;
+        case 0x4900:
+            return kKeypadIns + 9;
+        case 0x5300:
+            return kKeypadDel;
+        default:
+            break;
     }
     if (code >= '0' && code <= '9') return kKeypadDigit0 + code - '0';
     return 0;

@@ -8,13 +8,13 @@
 struct string_desc;
 
 inline constexpr int32_t kMaxInputTargets = 256;
-inline constexpr int32_t kMaxInputLength = 255; // characters of one typed line
+inline constexpr int32_t kMaxInputLength = 255;  // characters of one typed line
 
 // Bits of an input_types word.
 inline constexpr uint32_t kInputString = 1u << 30;
 inline constexpr uint32_t kInputFloat = 1u << 29;
 inline constexpr uint32_t kInputUnsigned = 1u << 28;
-inline constexpr uint32_t kInputKeep = 1u << 24;      // not cleared; integers <= 32 bits not written
+inline constexpr uint32_t kInputKeep = 1u << 24;  // not cleared; integers <= 32 bits not written
 inline constexpr uint32_t kInputWholeLine = 1u << 9;  // with kInputString on target 1: LINE INPUT
 inline constexpr uint32_t kInputSizeBits = 0x1FF;     // 8/16/32/64 integers; 32, 64, 256 floats
 inline constexpr uint32_t kInputLineModeType = 0xFFFFFE00u;

@@ -116,17 +116,31 @@ void type_character(LineEditor* e, uint8_t code) {
 // Acts on one key; true on Enter.
 bool act_on_key(LineEditor* e, int32_t key) {
     switch (key) {
-        case 7: print_character(7); break;
-        case 10: case 11: case 12: case 28: case 29: case 30: case 31: break;
-        case 9: e->pending_spaces = kTabWidth - static_cast<int32_t>(e->accepted.size() % kTabWidth); break;
+        case 7:
+            print_character(7);
+            break;
+        case 10:
+        case 11:
+        case 12:
+        case 28:
+        case 29:
+        case 30:
+        case 31:
+            break;
+        case 9:
+            e->pending_spaces = kTabWidth - static_cast<int32_t>(e->accepted.size() % kTabWidth);
+            break;
         case 8:
             if (e->entry.empty()) break;
             e->entry.pop_back();
             redraw(e);
             settle(e);
             break;
-        case 13: return true;
-        default: type_character(e, static_cast<uint8_t>(key)); break;
+        case 13:
+            return true;
+        default:
+            type_character(e, static_cast<uint8_t>(key));
+            break;
     }
     return false;
 }
@@ -151,7 +165,8 @@ bool start(LineEditor* e, SavedSettings* saved, int32_t count) {
     e->destination->cursor_visible = 1;
     e->cursor.image = e->destination;
     e->count = count;
-    e->line_mode = (input_types[1] & (kInputString | kInputWholeLine)) == (kInputString | kInputWholeLine);
+    e->line_mode =
+        (input_types[1] & (kInputString | kInputWholeLine)) == (kInputString | kInputWholeLine);
     if (e->line_mode) input_types[1] = kInputLineModeType;
     clear_targets(count);
     settle(e);

@@ -12,24 +12,42 @@ int32_t modifiers() { return modifier_source ? modifier_source() : 0; }
 int32_t special_key_code(int32_t glut_key) {
     if (glut_key >= 1 && glut_key <= 10) return (0x3B + glut_key - 1) * 256;
     switch (glut_key) {
-        case 11: return 0x8500;
-        case 12: return 0x8600;
-        case 100: return 0x4B00;
-        case 101: return 0x4800;
-        case 102: return 0x4D00;
-        case 103: return 0x5000;
-        case 104: return 0x4900;
-        case 105: return 0x5100;
-        case 106: return 0x4700;
-        case 107: return 0x4F00;
-        case 108: return 0x5200;
-        case 112: return kKeyShiftLeft;
-        case 113: return kKeyShiftRight;
-        case 114: return kKeyCtrlLeft;
-        case 115: return kKeyCtrlRight;
-        case 116: return kKeyAltLeft;
-        case 117: return kKeyAltRight;
-        default: return 0;
+        case 11:
+            return 0x8500;
+        case 12:
+            return 0x8600;
+        case 100:
+            return 0x4B00;
+        case 101:
+            return 0x4800;
+        case 102:
+            return 0x4D00;
+        case 103:
+            return 0x5000;
+        case 104:
+            return 0x4900;
+        case 105:
+            return 0x5100;
+        case 106:
+            return 0x4700;
+        case 107:
+            return 0x4F00;
+        case 108:
+            return 0x5200;
+        case 112:
+            return kKeyShiftLeft;
+        case 113:
+            return kKeyShiftRight;
+        case 114:
+            return kKeyCtrlLeft;
+        case 115:
+            return kKeyCtrlRight;
+        case 116:
+            return kKeyAltLeft;
+        case 117:
+            return kKeyAltRight;
+        default:
+            return 0;
     }
 }
 

@@ -57,7 +57,8 @@ int32_t column_value(const KeyForm& key) {
     const bool shift = shift_held();
     int32_t value = shift ? row.shift : row.normal;
     const bool digit_or_point = key.kind == KeyKind::Keypad && key.row <= kKeypadRows + 10;
-    if (digit_or_point && held_contains(kNumLockState)) value = shift ? row.num_lock_shift : row.num_lock;
+    if (digit_or_point && held_contains(kNumLockState))
+        value = shift ? row.num_lock_shift : row.num_lock;
     if (ctrl_held()) value = row.ctrl;
     if (alt_held()) value = row.alt;
     return value;

@@ -20,17 +20,29 @@ struct ModifierKey {
 constexpr ModifierKey kModifierKeys[] = {
     {kKeyShiftLeft, 42, 0x03}, {kKeyShiftRight, 54, 0x03}, {kKeyCtrlLeft, 29, 0x04},
     {kKeyCtrlRight, 29, 0x04}, {kKeyAltLeft, 56, 0x08},    {kKeyAltRight, 56, 0x08},
-    {kNumLockState, 69, 0x20},    {kCapsLockState, 58, 0x40},    {kKeyScrollLock, 70, 0x00},
+    {kNumLockState, 69, 0x20}, {kCapsLockState, 58, 0x40}, {kKeyScrollLock, 70, 0x00},
 };
 
 // Keys that an enhanced keyboard sends with the 0xE0 prefix (trap flag bit 7).
 bool is_grey_key(int32_t code) {
     switch (code) {
-        case 0x4700: case 0x4800: case 0x4900: case 0x4B00: case 0x4D00:
-        case 0x4F00: case 0x5000: case 0x5100: case 0x5200: case 0x5300:
-        case kKeypadPoint + 1: case kKeypadEnter: case kKeyCtrlRight: case kKeyAltRight:
+        case 0x4700:
+        case 0x4800:
+        case 0x4900:
+        case 0x4B00:
+        case 0x4D00:
+        case 0x4F00:
+        case 0x5000:
+        case 0x5100:
+        case 0x5200:
+        case 0x5300:
+        case kKeypadPoint + 1:
+        case kKeypadEnter:
+        case kKeyCtrlRight:
+        case kKeyAltRight:
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -58,6 +58,6 @@ int32_t take_queued_key() {
 }
 
 void key_queue_clear() {
-    bios_word(kHeadAddress).store(bios_word(kTailAddress).load(std::memory_order_acquire),
-                                  std::memory_order_release);
+    bios_word(kHeadAddress)
+        .store(bios_word(kTailAddress).load(std::memory_order_acquire), std::memory_order_release);
 }

@@ -6,14 +6,14 @@
 struct string_desc;
 
 struct key_table_entry {
-    intptr_t definition;   // non-zero when a trap handler is defined
-    uint8_t trap_state;    // 0 off, 1 on, other values stopped
-    uint8_t pending_count; // traps waiting for the next checkpoint
+    intptr_t definition;    // non-zero when a trap handler is defined
+    uint8_t trap_state;     // 0 off, 1 on, other values stopped
+    uint8_t pending_count;  // traps waiting for the next checkpoint
     int32_t key_code;
     int32_t alternate_code;
-    uint8_t trap_scan_code;   // user-defined keys (entries 15-29)
-    uint8_t trap_shift_flags; // bits 0-1 Shift, 2 Ctrl, 3 Alt, 5 Num Lock, 6 Caps Lock, 7 extended
-    string_desc* soft_key_text; // null or a permanent string of at most 15 characters
+    uint8_t trap_scan_code;    // user-defined keys (entries 15-29)
+    uint8_t trap_shift_flags;  // bits 0-1 Shift, 2 Ctrl, 3 Alt, 5 Num Lock, 6 Caps Lock, 7 extended
+    string_desc* soft_key_text;  // null or a permanent string of at most 15 characters
 };
 
 inline constexpr int kKeyTableSize = 32;

@@ -141,7 +141,8 @@ constexpr std::array<KeyTranslationRow, kTranslationRows> build_table() {
         table[shifted] = character_row(shifted, key);
     }
     for (const KeyTranslationRow& row : kControlCharacterRows) table[row.code] = row;
-    for (const KeyTranslationRow& row : kExtendedKeyRows) table[kExtendedRows + row.code / 256] = row;
+    for (const KeyTranslationRow& row : kExtendedKeyRows)
+        table[kExtendedRows + row.code / 256] = row;
     for (int32_t i = 0; i < 16; ++i) table[kKeypadRows + i] = kKeypadRowsData[i];
     return table;
 }

@@ -18,9 +18,9 @@ inline constexpr int32_t kKeyBreakWithCtrl = 100296;  // Break when a Ctrl key i
 inline constexpr int32_t kKeypadDigit0 = 100256;      // keypad 0-9 with Num Lock on: +0 .. +9
 inline constexpr int32_t kKeypadPoint = 100266;       // then ".", "/", "*", "-", "+", Enter
 inline constexpr int32_t kKeypadEnter = 100271;
-inline constexpr int32_t kNumLockState = 100300;         // a state held like a key
-inline constexpr int32_t kCapsLockState = 100301;        // a state held like a key
-inline constexpr int32_t kKeyScrollLock = 100302;     // the key; Break when a Ctrl key is held
+inline constexpr int32_t kNumLockState = 100300;   // a state held like a key
+inline constexpr int32_t kCapsLockState = 100301;  // a state held like a key
+inline constexpr int32_t kKeyScrollLock = 100302;  // the key; Break when a Ctrl key is held
 inline constexpr int32_t kKeyShiftRight = 100303;
 inline constexpr int32_t kKeyShiftLeft = 100304;
 inline constexpr int32_t kKeyCtrlRight = 100305;
@@ -31,9 +31,9 @@ inline constexpr int32_t kKeySysReq = 100317;
 inline constexpr int32_t kKeyBreak = 100318;
 inline constexpr int32_t kKeypadIns = 200000;  // keypad with Num Lock off: Ins, End, Down,
 inline constexpr int32_t kKeypadDel = 200010;  // PgDn, Left, centre, Right, Home, Up, PgUp, Del
-inline constexpr int32_t kScrollLockState = 200011; // a state held like a key
-inline constexpr int32_t kInsertState = 200012;     // a state held like a key
-inline constexpr int32_t kKeyCodeZero = 200013;  // stands for key code 0 inside the handlers
+inline constexpr int32_t kScrollLockState = 200011;  // a state held like a key
+inline constexpr int32_t kInsertState = 200012;      // a state held like a key
+inline constexpr int32_t kKeyCodeZero = 200013;      // stands for key code 0 inside the handlers
 
 // freeglut's modifier bits as glutGetModifiers() reports them.
 inline constexpr int32_t kGlutShift = 1, kGlutCtrl = 2, kGlutAlt = 4;

@@ -12,9 +12,10 @@ namespace {
 void key_table_defaults() {
     for (key_table_entry& entry : key_table) entry = key_table_entry{};
     for (int32_t i = 1; i <= 10; ++i) key_table[i].key_code = (0x3B + i - 1) * 256;
-    constexpr int32_t kArrows[4][2] = {
-        {0x4800, kKeypadDigit0 + 8}, {0x4B00, kKeypadDigit0 + 4},
-        {0x4D00, kKeypadDigit0 + 6}, {0x5000, kKeypadDigit0 + 2}};
+    constexpr int32_t kArrows[4][2] = {{0x4800, kKeypadDigit0 + 8},
+                                       {0x4B00, kKeypadDigit0 + 4},
+                                       {0x4D00, kKeypadDigit0 + 6},
+                                       {0x5000, kKeypadDigit0 + 2}};
     for (int32_t i = 0; i < 4; ++i) {
         key_table[11 + i].key_code = kArrows[i][0];
         key_table[11 + i].alternate_code = kArrows[i][1];

@@ -1,8 +1,9 @@
 // The INPUT line check: fields split at commas and quotes, the last field stored in its target.
+#include "input/private/line_check.h"
+
 #include <cstring>
 
 #include "input/input.h"
-#include "input/private/line_check.h"
 #include "strings/strings.h"
 
 void* input_targets[kMaxInputTargets + 1];
@@ -39,10 +40,13 @@ bool store_field(int32_t number, const std::string& text) {
     const TargetSpec spec = target_spec(input_types[number]);
     void* target = input_targets[number];
     switch (spec.kind) {
-        case TargetKind::String: return store_string(static_cast<string_desc*>(target), text);
+        case TargetKind::String:
+            return store_string(static_cast<string_desc*>(target), text);
         case TargetKind::Integer:
-        case TargetKind::Float: return store_number(target, text, spec);
-        case TargetKind::Unsupported: break;
+        case TargetKind::Float:
+            return store_number(target, text, spec);
+        case TargetKind::Unsupported:
+            break;
     }
     return text.empty();
 }

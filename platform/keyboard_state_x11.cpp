@@ -11,7 +11,7 @@ namespace {
 // so that the refresh thread never shares Xlib state with the window thread. A connection
 // that cannot be opened is not tried again: a retry could block the thread on a dead host.
 class ThreadDisplay {
-public:
+  public:
     ~ThreadDisplay() {
         if (display_) XCloseDisplay(display_);
     }
@@ -25,7 +25,7 @@ public:
     }
     bool has_xkb() const { return has_xkb_; }
 
-private:
+  private:
     static bool query_xkb(Display* display) {
         int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
         return XkbQueryExtension(display, &opcode, &event, &error, &major, &minor);
@@ -90,9 +90,9 @@ void read_held_keys(Display* display, KeyboardState* state) {
     state->ctrl_right = key_held(display, keys, XK_Control_R);
     state->alt_left = key_held(display, keys, XK_Alt_L);
     // Layouts with AltGr put ISO_Level3_Shift on the right Alt key instead of Alt_R.
-    state->alt_right = key_held(display, keys, XK_Alt_R) ||
-                       (XKeysymToKeycode(display, XK_Alt_R) == 0 &&
-                        key_held(display, keys, XK_ISO_Level3_Shift));
+    state->alt_right =
+        key_held(display, keys, XK_Alt_R) ||
+        (XKeysymToKeycode(display, XK_Alt_R) == 0 && key_held(display, keys, XK_ISO_Level3_Shift));
 }
 
 }  // namespace

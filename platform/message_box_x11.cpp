@@ -19,8 +19,8 @@ std::atomic<unsigned long> message_box_owner{0};
 
 // Tried in order: the 9x15 cell font with Unicode glyphs, the same in Latin-1, and the server's
 // built-in "fixed" font, which every X server has.
-constexpr const char* kFontNames[] = {
-    "-misc-fixed-medium-r-normal--15-140-75-75-c-90-iso10646-1", "9x15", "fixed"};
+constexpr const char* kFontNames[] = {"-misc-fixed-medium-r-normal--15-140-75-75-c-90-iso10646-1",
+                                      "9x15", "fixed"};
 
 constexpr unsigned long kFaceRgb = 0xF0F0F0, kTextRgb = 0x000000;
 constexpr unsigned long kButtonRgb = 0xE1E1E1, kPressedRgb = 0xC4C4C4, kBorderRgb = 0x707070;
@@ -141,15 +141,19 @@ void set_wm_hints(const Dialog& dialog) {
     XSetClassHint(dialog.display, dialog.window, &class_hint);
 }
 
-// Title, text, window type, state and owner: what a window manager needs to treat the window
-// as a modal dialog kept in front, and what end-to-end tests read back.
-void set_window_properties(Dialog* dialog, const char* text, const char* caption) {
-    const DialogAtoms& atoms = dialog->atoms;
+// Title and text: WM_NAME in Latin-1 for old window managers, _NET_WM_NAME in UTF-8, and the
+// text as drawn before wrapping, which end-to-end tests read back.
+void set_texts(const Dialog& dialog, const char* text, const char* caption) {
     const std::u32string title = decode_utf8(caption);
-    const std::string latin1_title = encode_latin1(title);
-    XStoreName(dialog->display, dialog->window, latin1_title.c_str());
-    set_utf8_property(*dialog, atoms.net_wm_name, encode_utf8(title));
-    set_utf8_property(*dialog, atoms.message_text, encode_utf8(decode_utf8(text)));
+    XStoreName(dialog.display, dialog.window, encode_latin1(title).c_str());
+    set_utf8_property(dialog, dialog.atoms.net_wm_name, encode_utf8(title));
+    set_utf8_property(dialog, dialog.atoms.message_text, encode_utf8(decode_utf8(text)));
+}
+
+// What a window manager needs to treat the window as a modal dialog kept in front of the rest
+// (and of its owner, when there is one) and closed with WM_DELETE_WINDOW.
+void set_dialog_state(Dialog* dialog) {
+    const DialogAtoms& atoms = dialog->atoms;
     set_wm_hints(*dialog);
     XSetWMProtocols(dialog->display, dialog->window, &dialog->atoms.wm_delete_window, 1);
     set_atom_property(*dialog, atoms.net_wm_window_type, {atoms.net_wm_window_type_dialog});
@@ -169,8 +173,8 @@ void compute_layout(Dialog* dialog, const char* text) {
     const int screen = DefaultScreen(dialog->display);
     dialog->layout = layout_message_box(
         decode_utf8(text), dialog->buttons, FontMetrics{font->ascent, font->descent},
-        [font](char32_t c) { return glyph_width(font, c); },
-        DisplayWidth(dialog->display, screen), DisplayHeight(dialog->display, screen));
+        [font](char32_t c) { return glyph_width(font, c); }, DisplayWidth(dialog->display, screen),
+        DisplayHeight(dialog->display, screen));
 }
 
 bool create_window(Dialog* dialog) {
@@ -182,11 +186,11 @@ bool create_window(Dialog* dialog) {
     attributes.border_pixel = dialog->colours.border;
     attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
                             StructureNotifyMask | VisibilityChangeMask;
-    dialog->window = XCreateWindow(
-        dialog->display, RootWindow(dialog->display, screen), x, y,
-        static_cast<unsigned>(dialog->layout.width_px),
-        static_cast<unsigned>(dialog->layout.height_px), 1, CopyFromParent, InputOutput,
-        CopyFromParent, CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
+    dialog->window = XCreateWindow(dialog->display, RootWindow(dialog->display, screen), x, y,
+                                   static_cast<unsigned>(dialog->layout.width_px),
+                                   static_cast<unsigned>(dialog->layout.height_px), 1,
+                                   CopyFromParent, InputOutput, CopyFromParent,
+                                   CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
     if (!dialog->window) return false;
     set_size_hints(*dialog, x, y);
     dialog->gc = XCreateGC(dialog->display, dialog->window, 0, nullptr);
@@ -209,7 +213,8 @@ void draw_button(const Dialog& dialog, int index) {
     const MessageBoxButton& button = dialog.layout.buttons[static_cast<size_t>(index)];
     const BoxRect& r = button.rect;
     const bool pressed = index == dialog.pressed_button;
-    XSetForeground(dialog.display, dialog.gc, pressed ? dialog.colours.pressed : dialog.colours.button);
+    XSetForeground(dialog.display, dialog.gc,
+                   pressed ? dialog.colours.pressed : dialog.colours.button);
     XFillRectangle(dialog.display, dialog.window, dialog.gc, r.x, r.y,
                    static_cast<unsigned>(r.width), static_cast<unsigned>(r.height));
     XSetForeground(dialog.display, dialog.gc, dialog.colours.border);
@@ -259,12 +264,17 @@ MessageBoxAnswer cancel_answer(const Dialog& dialog) {
 std::optional<MessageBoxAnswer> key_answer(const Dialog& dialog, XKeyEvent* event) {
     const bool yes_no = dialog.buttons == MessageBoxButtons::YesNo;
     switch (XLookupKeysym(event, 0)) {
-        case XK_y: return yes_no ? std::optional(MessageBoxAnswer::Yes) : std::nullopt;
-        case XK_n: return yes_no ? std::optional(MessageBoxAnswer::No) : std::nullopt;
+        case XK_y:
+            return yes_no ? std::optional(MessageBoxAnswer::Yes) : std::nullopt;
+        case XK_n:
+            return yes_no ? std::optional(MessageBoxAnswer::No) : std::nullopt;
         case XK_Return:
-        case XK_KP_Enter: return dialog.layout.buttons.front().answer;
-        case XK_Escape: return cancel_answer(dialog);
-        default: return std::nullopt;
+        case XK_KP_Enter:
+            return dialog.layout.buttons.front().answer;
+        case XK_Escape:
+            return cancel_answer(dialog);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -293,9 +303,14 @@ std::optional<MessageBoxAnswer> handle_event(Dialog* dialog, XEvent* event) {
             if (event->xvisibility.state != VisibilityUnobscured) keep_on_top(*dialog);
             take_focus(dialog);
             break;
-        case MapNotify: take_focus(dialog); break;
-        case MappingNotify: XRefreshKeyboardMapping(&event->xmapping); break;
-        case KeyPress: return key_answer(*dialog, &event->xkey);
+        case MapNotify:
+            take_focus(dialog);
+            break;
+        case MappingNotify:
+            XRefreshKeyboardMapping(&event->xmapping);
+            break;
+        case KeyPress:
+            return key_answer(*dialog, &event->xkey);
         case ButtonPress:
             if (event->xbutton.button != Button1) break;
             dialog->pressed_button = button_at(dialog->layout, event->xbutton.x, event->xbutton.y);
@@ -310,7 +325,8 @@ std::optional<MessageBoxAnswer> handle_event(Dialog* dialog, XEvent* event) {
                 return cancel_answer(*dialog);
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return std::nullopt;
 }
@@ -329,7 +345,8 @@ MessageBoxAnswer run_dialog(Dialog* dialog, const char* text, const char* captio
     dialog->atoms = intern_atoms(dialog->display);
     compute_layout(dialog, text);
     if (!create_window(dialog)) return MessageBoxAnswer::Failed;
-    set_window_properties(dialog, text, caption);
+    set_texts(*dialog, text, caption);
+    set_dialog_state(dialog);
     XMapRaised(dialog->display, dialog->window);
     std::optional<MessageBoxAnswer> answer;
     while (!answer) {

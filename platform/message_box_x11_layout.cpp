@@ -1,7 +1,7 @@
 // Text decoding, line wrapping and button geometry of the X11 message box.
-#include <algorithm>
-
 #include "platform/private/message_box_x11_layout.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -13,7 +13,7 @@ size_t utf8_sequence_length(std::string_view text, char32_t* code_point) {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
     size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
+    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
     if (lead < 0x80) {
         *code_point = lead;
         return 1;
@@ -41,15 +41,14 @@ bool is_scalar(char32_t c) { return c < 0xD800 || (c > 0xDFFF && c <= 0x10FFFF);
 // Greedy wrapping of one paragraph; remembers the last space so that a line overflowing in
 // the middle of a word breaks before that word.
 class LineWrapper {
-public:
-    LineWrapper(int max_width_px, const GlyphWidth& glyph_width,
-                std::vector<std::u32string>* lines)
+  public:
+    LineWrapper(int max_width_px, const GlyphWidth& glyph_width, std::vector<std::u32string>* lines)
         : max_width_px_(max_width_px), glyph_width_(glyph_width), lines_(lines) {}
 
     void add(char32_t c) {
         const int width = glyph_width_(c);
         if (c == U' ') {
-            if (line_.empty() && continuation_) return; // no leading space after a wrap
+            if (line_.empty() && continuation_) return;  // no leading space after a wrap
             if (width_px_ + width > max_width_px_) {
                 break_line(true);
                 return;
@@ -64,7 +63,7 @@ public:
 
     void finish() { push(line_); }
 
-private:
+  private:
     // Ends the line at its last space (the word after it moves on), or at the glyph that
     // overflows when the line holds a single word; at_space: the overflowing glyph is a space.
     void break_line(bool at_space) {
@@ -222,7 +221,8 @@ MessageBoxLayout layout_message_box(std::u32string_view text, MessageBoxButtons 
         text_width_px = std::max(text_width_px, text_width(line, glyph_width));
     }
     layout.width_px = std::max({kBoxMinWidthPx, text_width_px, buttons_width}) + 2 * kBoxPaddingPx;
-    layout.height_px = kBoxPaddingPx + static_cast<int>(layout.lines.size()) * layout.line_height_px +
+    layout.height_px = kBoxPaddingPx +
+                       static_cast<int>(layout.lines.size()) * layout.line_height_px +
                        kBoxPaddingPx + button_height + kBoxPaddingPx;
     layout.text_x_px = kBoxPaddingPx;
     layout.first_baseline_px = kBoxPaddingPx + font.ascent_px;

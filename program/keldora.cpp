@@ -456,3 +456,5 @@ int keldora_secret_number() {
     const float* digits = secret_digit->elements;
     return static_cast<int>(digits[1] * 100 + digits[2] * 10 + digits[3]);
 }
+
+void keldora_reset_for_tests() { tries = nullptr; }

@@ -12,7 +12,7 @@ struct KeyTranslationRow {
     int32_t scan;
     int32_t normal, shift, ctrl, alt;
     int32_t num_lock;
-    int32_t unused_1, unused_2; // always 0
+    int32_t unused_1, unused_2;  // always 0
     int32_t num_lock_shift;
 };
 

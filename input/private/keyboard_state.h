@@ -28,12 +28,12 @@ void scan_code_reset();
 
 // key_queue in the BIOS data area; false when it is full (the key is dropped).
 bool key_queue_put(uint8_t character, uint8_t scan);
-void key_queue_reset(); // head and tail back to the first slot
-void key_queue_clear(); // reader side: head catches up with tail
+void key_queue_reset();  // head and tail back to the first slot
+void key_queue_clear();  // reader side: head catches up with tail
 
 // suppressed_releases: codes whose next release is swallowed.
 void suppress_release(int32_t code);
-bool take_suppressed_release(int32_t code); // true (and the entry cleared) when it was there
+bool take_suppressed_release(int32_t code);  // true (and the entry cleared) when it was there
 void suppressed_reset();
 
 // update_shift_flags without taking the lock.
@@ -55,7 +55,7 @@ enum class KeyKind { Character, Extended, Keypad, Other };
 // What a key code stands for: its queue form, keypad flag, translation row and the data
 // that key traps match against.
 struct KeyForm {
-    int32_t code;        // as handled: 200013 stands for 0
+    int32_t code;  // as handled: 200013 stands for 0
     KeyKind kind;
     int32_t queue_form;  // what key events and traps see
     bool keypad;         // a keypad key (key events carry the flag)

@@ -12,7 +12,7 @@ struct TargetSpec {
     TargetKind kind;
     int32_t size_bits;  // 8/16/32/64 integers; 32, 64 or 256 floats
     bool is_unsigned;
-    bool keep;          // bit 24: not cleared; integers of up to 32 bits are not written
+    bool keep;  // bit 24: not cleared; integers of up to 32 bits are not written
 };
 TargetSpec target_spec(uint32_t type);
 

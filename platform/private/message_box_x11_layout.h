@@ -9,12 +9,12 @@
 #include "platform/platform.h"
 
 // Fixed measures of the dialog, in pixels.
-inline constexpr int kBoxPaddingPx = 16;        // around the text and below the buttons
-inline constexpr int kBoxMinWidthPx = 240;      // a one-word message still gets a real box
-inline constexpr int kButtonMinWidthPx = 80;    // "OK", "Yes" and "No" all get this width
-inline constexpr int kButtonLabelMarginPx = 12; // each side of a wider label
-inline constexpr int kButtonGapPx = 12;         // between neighbouring buttons
-inline constexpr int kTextColumnsMax = 72;      // lines wrap at this many average glyphs
+inline constexpr int kBoxPaddingPx = 16;         // around the text and below the buttons
+inline constexpr int kBoxMinWidthPx = 240;       // a one-word message still gets a real box
+inline constexpr int kButtonMinWidthPx = 80;     // "OK", "Yes" and "No" all get this width
+inline constexpr int kButtonLabelMarginPx = 12;  // each side of a wider label
+inline constexpr int kButtonGapPx = 12;          // between neighbouring buttons
+inline constexpr int kTextColumnsMax = 72;       // lines wrap at this many average glyphs
 
 // Code points of UTF-8 text. A byte that does not start a valid sequence stands for itself
 // (as Latin-1), so any bytes decode and nothing is lost.
@@ -51,12 +51,12 @@ struct FontMetrics {
 };
 
 struct MessageBoxLayout {
-    std::vector<std::u32string> lines; // the text as it is drawn
+    std::vector<std::u32string> lines;  // the text as it is drawn
     int width_px = 0, height_px = 0;
     int text_x_px = 0;
     int first_baseline_px = 0;
     int line_height_px = 0;
-    std::vector<MessageBoxButton> buttons; // left to right; the first is the default
+    std::vector<MessageBoxButton> buttons;  // left to right; the first is the default
 };
 
 // The dialog for the text on a screen of the given size: wrapped lines (cut with "..." when

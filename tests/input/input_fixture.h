@@ -70,7 +70,8 @@ class InputTest : public ::testing::Test {
         const int length = (image.cursor_row - 1) * image.width + image.cursor_col - 1 +
                            (image.wrap_pending ? 1 : 0);
         std::string text;
-        for (int i = 0; i < length; ++i) text += char(char_at(i % image.width + 1, i / image.width + 1));
+        for (int i = 0; i < length; ++i)
+            text += char(char_at(i % image.width + 1, i / image.width + 1));
         return text;
     }
     static std::string text_of(const string_desc* s) {

@@ -1,4 +1,6 @@
 // Keyboard intake: key mapping, the BIOS buffer, key events, scan codes, traps and macros.
+#include "input/keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,7 +12,6 @@
 #include "host/control.h"
 #include "host/low_memory.h"
 #include "input/key_table.h"
-#include "input/keyboard.h"
 #include "input/private/key_translation.h"
 #include "strings/strings.h"
 
@@ -105,7 +106,7 @@ enum class Via { Char, Special, Code };
 TEST_F(Keyboard, KeysBecomeBiosCodes) {
     struct Case {
         const char* name;
-        std::vector<int32_t> held; // codes pressed first and kept down
+        std::vector<int32_t> held;  // codes pressed first and kept down
         int32_t glut_modifiers;
         Via via;
         int32_t key;
@@ -117,7 +118,11 @@ TEST_F(Keyboard, KeysBecomeBiosCodes) {
         {"F11", {}, 0, Via::Special, 11, {bios(0, 0x85)}},
         {"Alt+A", {kKeyAltLeft}, kGlutAlt, Via::Char, 'a', {bios(0, 30)}},
         {"Ctrl+A", {kKeyCtrlLeft}, kGlutCtrl, Via::Char, 1, {bios(1, 30)}},
-        {"Ctrl+Shift+A", {kKeyCtrlLeft, kKeyShiftLeft}, kGlutCtrl | kGlutShift, Via::Char, 1,
+        {"Ctrl+Shift+A",
+         {kKeyCtrlLeft, kKeyShiftLeft},
+         kGlutCtrl | kGlutShift,
+         Via::Char,
+         1,
          {bios(1, 30)}},
         {"a", {}, 0, Via::Char, 'a', {bios('a', 30)}},
         {"Shift+A", {kKeyShiftRight}, kGlutShift, Via::Char, 'A', {bios('A', 30)}},
@@ -134,11 +139,24 @@ TEST_F(Keyboard, KeysBecomeBiosCodes) {
         {"unmapped special key", {}, 0, Via::Special, 109, {}},
         {"character without a key", {}, 0, Via::Char, 200, {bios(200, 0)}},
         {"code 0", {}, 0, Via::Code, 0, {bios(0, 0)}},
-        {"keypad 7, Num Lock on", {kNumLockState}, 0, Via::Code, kKeypadDigit0 + 7, {bios('7', 71)}},
-        {"keypad 7, Num Lock and Shift", {kNumLockState, kKeyShiftLeft}, kGlutShift, Via::Code,
-         kKeypadDigit0 + 7, {bios(0, 71)}},
+        {"keypad 7, Num Lock on",
+         {kNumLockState},
+         0,
+         Via::Code,
+         kKeypadDigit0 + 7,
+         {bios('7', 71)}},
+        {"keypad 7, Num Lock and Shift",
+         {kNumLockState, kKeyShiftLeft},
+         kGlutShift,
+         Via::Code,
+         kKeypadDigit0 + 7,
+         {bios(0, 71)}},
         {"keypad Home, Num Lock off", {}, 0, Via::Code, kKeypadIns + 7, {bios(0, 71)}},
-        {"keypad Home with Shift", {kKeyShiftLeft}, kGlutShift, Via::Code, kKeypadIns + 7,
+        {"keypad Home with Shift",
+         {kKeyShiftLeft},
+         kGlutShift,
+         Via::Code,
+         kKeypadIns + 7,
          {bios('7', 71)}},
         {"keypad /", {}, 0, Via::Code, kKeypadPoint + 1, {bios('/', 53)}},
         {"keypad Enter", {}, 0, Via::Code, kKeypadEnter, {bios(13, 28)}},
@@ -195,9 +213,9 @@ TEST_F(Keyboard, ShiftBytesFollowHeldModifiersAndLocks) {
         uint8_t bit;
     };
     const Case cases[] = {
-        {kKeyShiftRight, 0x417, 0x01}, {kKeyCtrlLeft, 0x417, 0x04},  {kKeyCtrlLeft, 0x418, 0x01},
-        {kKeyCtrlRight, 0x496, 0x01},  {kKeyAltLeft, 0x417, 0x08},   {kKeyAltLeft, 0x418, 0x02},
-        {kKeyAltRight, 0x496, 0x02},   {kNumLockState, 0x417, 0x20},    {kCapsLockState, 0x417, 0x40},
+        {kKeyShiftRight, 0x417, 0x01}, {kKeyCtrlLeft, 0x417, 0x04},   {kKeyCtrlLeft, 0x418, 0x01},
+        {kKeyCtrlRight, 0x496, 0x01},  {kKeyAltLeft, 0x417, 0x08},    {kKeyAltLeft, 0x418, 0x02},
+        {kKeyAltRight, 0x496, 0x02},   {kNumLockState, 0x417, 0x20},  {kCapsLockState, 0x417, 0x40},
         {kKeySysReq, 0x418, 0x04},     {kKeyScrollLock, 0x418, 0x10},
     };
     for (const Case& c : cases) {
@@ -211,7 +229,7 @@ TEST_F(Keyboard, ShiftBytesFollowHeldModifiersAndLocks) {
 
 TEST_F(Keyboard, ScrollLockAndInsertToggleOnlyOnNewPresses) {
     key_down(kKeyScrollLock);
-    key_down(kKeyScrollLock); // the window repeats the press
+    key_down(kKeyScrollLock);  // the window repeats the press
     EXPECT_EQ(is_key_held(kScrollLockState), 1);
     EXPECT_EQ(low_memory[0x417] & 0x10, 0x10);
     key_up(kKeyScrollLock);
@@ -268,7 +286,7 @@ TEST_F(Keyboard, TrappedKeysWaitForTheCheckpoint) {
     EXPECT_TRUE(queued().empty());
     EXPECT_TRUE(events().empty()) << "neither press nor release is an event";
 
-    key_table[1].trap_state = 2; // stopped: remembers one
+    key_table[1].trap_state = 2;  // stopped: remembers one
     tap(0x3B00);
     tap(0x3B00);
     EXPECT_EQ(key_table[1].pending_count, 1);
@@ -281,15 +299,15 @@ TEST_F(Keyboard, TrappedKeysWaitForTheCheckpoint) {
 TEST_F(Keyboard, TrapByAlternateCodeAndByScanCode) {
     key_table[11].definition = 1;
     key_table[11].trap_state = 1;
-    tap(kKeypadIns + 8); // keypad 8 without Num Lock is an Up arrow
+    tap(kKeypadIns + 8);  // keypad 8 without Num Lock is an Up arrow
     tap(kKeypadDigit0 + 8);
     EXPECT_EQ(key_table[11].pending_count, 2);
 
     key_table[15] = key_table_entry{};
     key_table[15].definition = 1;
     key_table[15].trap_state = 1;
-    key_table[15].trap_scan_code = 30; // A
-    key_table[15].trap_shift_flags = 0x04; // with Ctrl only
+    key_table[15].trap_scan_code = 30;      // A
+    key_table[15].trap_shift_flags = 0x04;  // with Ctrl only
     tap('a');
     EXPECT_EQ(key_table[15].pending_count, 0);
     key_down(kKeyCtrlLeft);

@@ -182,7 +182,10 @@ TEST_F(InputTest, StringFieldsQuotesAndCommas) {
         {"tab after three", kInputString, "abc\td", "abc     d", "abc     d"},
         {"backspace", kInputString, "abc\b\bd", "ad", "ad"},
         {"backspace on empty", kInputString, "\b\bx", "x", "x"},
-        {"bell and ignored controls", kInputString, "a\a\n\x0b\x0c\x1c\x1d\x1e\x1f" "b", "ab", "ab"},
+        {"bell and ignored controls", kInputString,
+         "a\a\n\x0b\x0c\x1c\x1d\x1e\x1f"
+         "b",
+         "ab", "ab"},
         {"line input", kInputString | kInputWholeLine, "a,\"b\"", "a,\"b\"", "a,\"b\""},
     };
     for (const StringCase& c : cases) {

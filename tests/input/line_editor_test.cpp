@@ -103,7 +103,8 @@ TEST_F(LineEditorTest, SettingsComeBackAndSnapshotsAreFreed) {
     dest().cursor_visible = 0;
     auto valid_images = [] {
         int32_t count = 0;
-        for (int32_t slot = 0; slot < image_slot_count(); ++slot) count += image_at_slot(slot)->valid;
+        for (int32_t slot = 0; slot < image_slot_count(); ++slot)
+            count += image_at_slot(slot)->valid;
         return count;
     };
     const int32_t images_before = valid_images();

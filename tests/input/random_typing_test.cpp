@@ -96,7 +96,9 @@ uint64_t stored_integer(const uint8_t* storage, uint32_t type) {
 long double float_of(const std::string& t, int size) {
     if (t[0] == '&') {
         uint64_t value = 0;
-        if (t.size() > 2) std::from_chars(t.data() + 2, t.data() + t.size(), value, t[1] == 'H' || t[1] == 'h' ? 16 : 8);
+        if (t.size() > 2)
+            std::from_chars(t.data() + 2, t.data() + t.size(), value,
+                            t[1] == 'H' || t[1] == 'h' ? 16 : 8);
         return static_cast<long double>(value);
     }
     std::string text = t;

@@ -1,9 +1,5 @@
 // query_keyboard_state under a private Xvfb: lock toggles and held keys made with XTest.
-// GoogleTest before Xlib: Xlib's macros None and Bool would break its declarations.
 #include <gtest/gtest.h>
-
-#include <X11/XKBlib.h>
-#include <X11/keysym.h>
 #include <stdlib.h>
 
 #include <optional>
@@ -16,7 +12,7 @@ namespace {
 
 // Points DISPLAY at a server for the life of the object.
 class ScopedDisplay {
-public:
+  public:
     explicit ScopedDisplay(const std::string& name) {
         if (const char* old = getenv("DISPLAY")) saved_ = old;
         if (name.empty()) {
@@ -33,7 +29,7 @@ public:
         }
     }
 
-private:
+  private:
     std::optional<std::string> saved_;
 };
 
@@ -60,7 +56,7 @@ int held_count(const KeyboardState& s) {
 }
 
 class KeyboardStateE2E : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         KELDORA_SKIP_WITHOUT_XVFB();
         ASSERT_TRUE(session.ok()) << session.error();

@@ -1,9 +1,6 @@
 // The native message box under a private Xvfb: found by caption, read back, answered with
 // real key presses, mouse clicks and the window manager's close request.
-// GoogleTest before Xlib: Xlib's macros None and Bool would break its declarations.
 #include <gtest/gtest.h>
-
-#include <X11/keysym.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -24,7 +21,7 @@ constexpr int kExitOk = 10, kExitYes = 11, kExitNo = 12;
 enum class Action { Key, Click, Close };
 
 class MessageBoxE2E : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         KELDORA_SKIP_WITHOUT_XVFB();
         ASSERT_TRUE(session.ok()) << session.error();
@@ -63,8 +60,8 @@ TEST_F(MessageBoxE2E, AnswersKeysClicksAndTheCloseRequest) {
         const char* name;
         const char* buttons;
         Action action;
-        KeySym key; // Action::Key
-        int button; // Action::Click: index from the left
+        KeySym key;  // Action::Key
+        int button;  // Action::Click: index from the left
         int expected_exit;
     };
     const Case cases[] = {
@@ -86,7 +83,8 @@ TEST_F(MessageBoxE2E, AnswersKeysClicksAndTheCloseRequest) {
         ASSERT_NE(box, 0u) << c.name;
         EXPECT_EQ(session.window_property_text(box, "_KELDORA_MESSAGE_TEXT"), text) << c.name;
         if (c.action == Action::Key) session.press_key(c.key);
-        if (c.action == Action::Click) click_button(box, c.button, c.buttons == std::string("ok") ? 1 : 2);
+        if (c.action == Action::Click)
+            click_button(box, c.button, c.buttons == std::string("ok") ? 1 : 2);
         if (c.action == Action::Close) session.close_window(box);
         EXPECT_EQ(finish(), c.expected_exit) << c.name;
     }
@@ -105,7 +103,7 @@ TEST_F(MessageBoxE2E, KeysThatAreNotAnswersAndStrayClicksAreIgnored) {
 }
 
 TEST_F(MessageBoxE2E, AnnouncesItselfAsAModalDialogOfItsOwner) {
-    const std::string caption = "Unhandled Error #9 \xE2\x80\x94 Keldora"; // an em dash
+    const std::string caption = "Unhandled Error #9 \xE2\x80\x94 Keldora";  // an em dash
     const std::string text = "Ein Fehler ist aufgetreten: \xC3\xBC" + std::string(300, 'x');
     // WM_NAME is Latin-1, so the caption there has "?" for the dash.
     const Window found =
@@ -170,9 +168,9 @@ TEST(MessageBoxWithoutDisplay, ReportsFailure) {
     const char* saved = getenv("DISPLAY");
     const std::string display = saved ? saved : "";
     unsetenv("DISPLAY");
-    EXPECT_EQ(native_message_box("text", "caption", MessageBoxButtons::YesNo,
-                                 MessageBoxModality::System),
-              MessageBoxAnswer::Failed);
+    EXPECT_EQ(
+        native_message_box("text", "caption", MessageBoxButtons::YesNo, MessageBoxModality::System),
+        MessageBoxAnswer::Failed);
     if (saved) setenv("DISPLAY", display.c_str(), 1);
 }
 

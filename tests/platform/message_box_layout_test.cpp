@@ -60,8 +60,12 @@ TEST(MessageBoxText, WrapsAtSpacesAndBreaksLongWords) {
         {"long word", U"abcdefghijklmnopqrstuvwxy", {U"abcdefghij", U"klmnopqrst", U"uvwxy"}},
         {"short then long word", U"ab abcdefghijklmno", {U"ab", U"abcdefghij", U"klmno"}},
         {"leading spaces kept", U"  indented", {U"  indented"}},
-        {"controls become spaces", U"a\tb\x01" U"c", {U"a b c"}},
-        {"error dialog text", U"Line: 40 (in main module)\nSubscript out of range\nContinue?",
+        {"controls become spaces",
+         U"a\tb\x01"
+         U"c",
+         {U"a b c"}},
+        {"error dialog text",
+         U"Line: 40 (in main module)\nSubscript out of range\nContinue?",
          {U"Line: 40", U"(in main", U"module)", U"Subscript", U"out of", U"range", U"Continue?"}},
     };
     for (const Case& c : cases) {

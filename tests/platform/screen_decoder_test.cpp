@@ -1,8 +1,9 @@
 // The screen decoder against text screens drawn here from the glyph table and palette.
+#include "tests/support/screen_decoder.h"
+
 #include <gtest/gtest.h>
 
 #include "display/fonts.h"
-#include "tests/support/screen_decoder.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ constexpr int kWidthPx = 640, kHeightPx = 400;
 
 // A 640 x 400 picture drawn as the frame producer draws text cells.
 class TextPicture {
-public:
+  public:
     TextPicture() : pixels_(kWidthPx * kHeightPx, default_palette[0]) {}
 
     void put(int row, int column, uint8_t code, int fg, int bg) {
@@ -35,12 +36,12 @@ public:
     DecodedScreen decode() const { return decode_text_screen(pixels_.data(), kWidthPx, kHeightPx); }
     const std::vector<uint32_t>& pixels() const { return pixels_; }
 
-private:
+  private:
     std::vector<uint32_t> pixels_;
 };
 
 class ScreenDecoderTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { fonts_and_palettes_init(); }
 };
 
@@ -125,7 +126,7 @@ TEST_F(ScreenDecoderTest, SeesThroughCursorRows) {
     struct Case {
         const char* name;
         uint8_t code;
-        int first_row, rows; // cursor rows painted in the foreground colour
+        int first_row, rows;  // cursor rows painted in the foreground colour
         bool cursor_expected;
     };
     const Case cases[] = {
@@ -167,11 +168,11 @@ TEST_F(ScreenDecoderTest, FullHeightCursorLooksLikeASolidCell) {
 TEST_F(ScreenDecoderTest, ToleratesRoundingButNotForeignColours) {
     TextPicture picture;
     picture.put_text(1, 1, "ok", 10, 0);
-    picture.pixel(1, 1, 3, 3) += 0x000A0A0A; // a renderer's rounding: same colour
+    picture.pixel(1, 1, 3, 3) += 0x000A0A0A;  // a renderer's rounding: same colour
     picture.put_text(2, 1, "ab", 7, 0);
-    picture.pixel(2, 2, 0, 0) = 0xFF123456; // not a text colour
+    picture.pixel(2, 2, 0, 0) = 0xFF123456;  // not a text colour
     picture.put(3, 1, 'c', 7, 0);
-    picture.pixel(3, 1, 0, 0) = default_palette[4]; // a third colour in one cell
+    picture.pixel(3, 1, 0, 0) = default_palette[4];  // a third colour in one cell
     const DecodedScreen screen = picture.decode();
     EXPECT_EQ(screen.row_text(1).substr(0, 2), "ok");
     EXPECT_EQ(screen.row_text(2).substr(0, 2), std::string("a") + DecodedScreen::kUnknownChar);
@@ -181,11 +182,12 @@ TEST_F(ScreenDecoderTest, ToleratesRoundingButNotForeignColours) {
 
 TEST_F(ScreenDecoderTest, DecodesWithAGivenPalette) {
     uint32_t palette[16];
-    for (uint32_t i = 0; i < 16; ++i) palette[i] = 0xFF000000u | (i * 0x0F0F0F); // greys
+    for (uint32_t i = 0; i < 16; ++i) palette[i] = 0xFF000000u | (i * 0x0F0F0F);  // greys
     std::vector<uint32_t> pixels(kWidthPx * kHeightPx, palette[2]);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 8; ++x) {
-            if (font_8x16['Q' * 128 + y * 8 + x]) pixels[static_cast<size_t>(y * kWidthPx + x)] = palette[9];
+            if (font_8x16['Q' * 128 + y * 8 + x])
+                pixels[static_cast<size_t>(y * kWidthPx + x)] = palette[9];
         }
     }
     const DecodedScreen screen = decode_text_screen(pixels.data(), kWidthPx, kHeightPx, palette);
@@ -209,7 +211,8 @@ TEST_F(ScreenDecoderTest, LargerPictureDecodesItsTopLeftCorner) {
     TextPicture picture;
     picture.put_text(25, 1, "Press any key to continue", 7, 0);
     for (int y = 0; y < kHeightPx; ++y) {
-        std::copy_n(picture.pixels().begin() + y * kWidthPx, kWidthPx, pixels.begin() + y * kWidePx);
+        std::copy_n(picture.pixels().begin() + y * kWidthPx, kWidthPx,
+                    pixels.begin() + y * kWidePx);
     }
     const DecodedScreen screen = decode_text_screen(pixels.data(), kWidePx, 450);
     EXPECT_EQ(screen.find_text("Press any key").row, 25);

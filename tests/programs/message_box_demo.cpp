@@ -18,9 +18,9 @@ Display* open_owner_window() {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return nullptr;
     const int screen = DefaultScreen(display);
-    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 320, 200,
-                                              0, BlackPixel(display, screen),
-                                              WhitePixel(display, screen));
+    const Window window =
+        XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 320, 200, 0,
+                            BlackPixel(display, screen), WhitePixel(display, screen));
     XStoreName(display, window, "Message box owner");
     XMapWindow(display, window);
     XSync(display, False);

@@ -23,7 +23,7 @@ bool printable(uint8_t code) { return code >= 0x20 && code <= 0x7E; }
 
 struct GlyphTable {
     std::array<GlyphRows, 256> rows{};
-    std::map<GlyphRows, uint8_t> code_by_shape; // the preferred code of each distinct shape
+    std::map<GlyphRows, uint8_t> code_by_shape;  // the preferred code of each distinct shape
 };
 
 GlyphTable build_glyph_table() {
@@ -121,7 +121,7 @@ std::optional<CellColours> read_cell(const uint32_t* pixels, int stride, int col
 struct Candidate {
     uint8_t code;
     int8_t fg, bg;
-    int cursor_rows; // rows that a cursor must cover for the glyph to give these pixels
+    int cursor_rows;  // rows that a cursor must cover for the glyph to give these pixels
 };
 
 // Which reading of an ambiguous cell to report: the one that needs the fewest cursor rows,
@@ -184,7 +184,8 @@ DecodedCell decode_cell(const uint32_t* pixels, int stride, int column, int row,
     const std::optional<CellColours> cell = read_cell(pixels, stride, column, row, palette);
     if (!cell) return {};
     if (cell->used.size() == 1) return {0x20, -1, cell->used[0], true, false};
-    if (const auto exact = exact_match(*cell)) return {exact->code, exact->fg, exact->bg, true, false};
+    if (const auto exact = exact_match(*cell))
+        return {exact->code, exact->fg, exact->bg, true, false};
     if (const auto under_cursor = cursor_match(*cell)) {
         return {under_cursor->code, under_cursor->fg, under_cursor->bg, true, true};
     }

@@ -8,11 +8,11 @@
 
 // What one 8 x 16 cell shows.
 struct DecodedCell {
-    uint8_t code = 0;     // code page 437 character; 0x20 for a cell of one colour
-    int8_t fg = -1;       // text colour 0-15; -1 when the cell shows one colour only
-    int8_t bg = -1;       // text colour 0-15
-    bool matched = false; // a glyph of font_8x16 in two text colours explains the pixels
-    bool cursor = false;  // matched only with cursor rows painted over the glyph
+    uint8_t code = 0;      // code page 437 character; 0x20 for a cell of one colour
+    int8_t fg = -1;        // text colour 0-15; -1 when the cell shows one colour only
+    int8_t bg = -1;        // text colour 0-15
+    bool matched = false;  // a glyph of font_8x16 in two text colours explains the pixels
+    bool cursor = false;   // matched only with cursor rows painted over the glyph
 };
 
 // A 1-based text position; row 0 means "not found".
@@ -22,10 +22,10 @@ struct TextPosition {
 };
 
 class DecodedScreen {
-public:
+  public:
     static constexpr int kColumns = 80, kRows = 25;
     static constexpr int kCellWidthPx = 8, kCellHeightPx = 16;
-    static constexpr char kUnknownChar = '\x1A'; // row_text's stand-in for an unmatched cell
+    static constexpr char kUnknownChar = '\x1A';  // row_text's stand-in for an unmatched cell
 
     // False when the picture was smaller than 640 x 400; every cell is then unmatched.
     bool valid = false;
@@ -43,7 +43,7 @@ public:
     TextPosition cursor() const;
     int unmatched_cells() const;
 
-private:
+  private:
     std::array<DecodedCell, kColumns * kRows> cells_{};
 };
 

@@ -40,7 +40,8 @@ void sleep_for_ms(int ms) { std::this_thread::sleep_for(std::chrono::millisecond
 Clock::time_point deadline_after(int ms) { return Clock::now() + std::chrono::milliseconds(ms); }
 
 int ms_until(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return static_cast<int>(std::max<int64_t>(0, left.count()));
 }
 
@@ -63,9 +64,9 @@ std::string find_xvfb() {
 // only async-signal-safe calls are allowed in a threaded process.
 struct ChildPlan {
     std::vector<std::string> argv, env;
-    int keep_fd = -1;             // an inherited descriptor to keep open across exec
-    std::string stdio_path;       // stdin/stdout/stderr go here when not empty
-    int death_signal = SIGKILL;   // sent to the child when the test process dies
+    int keep_fd = -1;            // an inherited descriptor to keep open across exec
+    std::string stdio_path;      // stdin/stdout/stderr go here when not empty
+    int death_signal = SIGKILL;  // sent to the child when the test process dies
 };
 
 std::vector<char*> c_strings(std::vector<std::string>& strings) {
@@ -173,7 +174,10 @@ bool XSession::start_server() {
     if (pipe2(fds, O_CLOEXEC) != 0) return fail("cannot create a pipe");
     server_pid_ = spawn({{xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0",
                           "1280x1024x24", "-nolisten", "tcp"},
-                         environment_with_display(""), fds[1], log_path_, SIGTERM});
+                         environment_with_display(""),
+                         fds[1],
+                         log_path_,
+                         SIGTERM});
     close(fds[1]);
     const bool started = server_pid_ > 0 && read_display_number(fds[0]);
     close(fds[0]);
@@ -272,7 +276,8 @@ Window XSession::find_in_tree(Window parent, const std::string& name, int depth)
     if (depth > 8 || !XQueryTree(display_, parent, &root, &up, &children, &count)) return 0;
     Window found = 0;
     for (unsigned i = 0; i < count && !found; ++i) {
-        if (window_property_text(children[i], "WM_NAME") == name && viewable(display_, children[i])) {
+        if (window_property_text(children[i], "WM_NAME") == name &&
+            viewable(display_, children[i])) {
             found = children[i];
         } else {
             found = find_in_tree(children[i], name, depth + 1);
@@ -346,10 +351,10 @@ std::vector<std::string> XSession::window_property_atoms(Window window,
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::vector<std::string> names;
-    if (XGetWindowProperty(display_, window, atom, 0, 1024, False, XA_ATOM, &type, &format,
-                           &count, &after, &data) == Success &&
+    if (XGetWindowProperty(display_, window, atom, 0, 1024, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success &&
         data && format == 32) {
-        const Atom* atoms = reinterpret_cast<const Atom*>(data); // format 32 comes as longs
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);  // format 32 comes as longs
         for (unsigned long i = 0; i < count; ++i) {
             char* name = XGetAtomName(display_, atoms[i]);
             names.emplace_back(name ? name : "");
@@ -450,8 +455,8 @@ std::vector<KeyCode> XSession::modifier_keys(unsigned requested, unsigned x_mask
     for (int index = 0; map && index < 8; ++index) {
         if (!(x_mask & (1u << index))) continue;
         const KeyCode* codes = map->modifiermap + index * map->max_keypermod;
-        const KeyCode* first = std::find_if(codes, codes + map->max_keypermod,
-                                            [](KeyCode c) { return c != 0; });
+        const KeyCode* first =
+            std::find_if(codes, codes + map->max_keypermod, [](KeyCode c) { return c != 0; });
         if (first != codes + map->max_keypermod) keys.push_back(*first);
     }
     if (map) XFreeModifiermap(map);
@@ -501,7 +506,7 @@ bool XSession::type_text(std::string_view text) {
         if (c == '\b') keysym = XK_BackSpace;
         if (c == '\x1b') keysym = XK_Escape;
         if (keysym < 0x20 || keysym > 0x7E) {
-            if (keysym < 0xFF00) return false; // not ASCII and not one of the named keys
+            if (keysym < 0xFF00) return false;  // not ASCII and not one of the named keys
         }
         if (!press_key(keysym)) return false;
     }

@@ -2,10 +2,15 @@
 // and clicks with XTest and reads the windows back.
 #pragma once
 
-// GoogleTest comes before Xlib, whose macros None and Bool would break its declarations.
+// GoogleTest must come before Xlib, whose macros None and Bool would break its declarations;
+// so the X11 headers that end-to-end tests use come from here, in this order.
+// clang-format off
 #include <gtest/gtest.h>
-
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+// clang-format on
 #include <sys/types.h>
 
 #include <cstdint>
@@ -33,9 +38,9 @@ enum KeyModifier : unsigned { kNoModifier = 0, kShift = 1, kControl = 2, kAlt = 
 // never share focus, with one program at a time running on it. Everything is torn down by the
 // destructor. Not thread-safe: one test thread uses a session.
 class XSession {
-public:
-    static constexpr int kTimedOut = -1;  // wait_exit: the program is still running
-    static constexpr int kNoProgram = -2; // wait_exit: nothing was launched
+  public:
+    static constexpr int kTimedOut = -1;   // wait_exit: the program is still running
+    static constexpr int kNoProgram = -2;  // wait_exit: nothing was launched
 
     // Whether the Xvfb executable is installed.
     static bool xvfb_available();
@@ -93,13 +98,13 @@ public:
     // Asks the window to close as a window manager would: WM_PROTOCOLS / WM_DELETE_WINDOW.
     bool close_window(Window window);
 
-private:
+  private:
     struct KeyStroke {
         KeyCode keycode = 0;
-        unsigned needed_modifiers = 0; // X modifier mask of the keysym's level
+        unsigned needed_modifiers = 0;  // X modifier mask of the keysym's level
     };
 
-    bool fail(const std::string& why); // records why the session failed; false
+    bool fail(const std::string& why);  // records why the session failed; false
     bool start_server();
     bool read_display_number(int fd);
     bool connect();
@@ -124,9 +129,9 @@ private:
 };
 
 // Skips the current test when Xvfb is missing; CI installs it, so the skip is for laptops.
-#define KELDORA_SKIP_WITHOUT_XVFB()                                                   \
-    do {                                                                              \
-        if (!XSession::xvfb_available())                                              \
-            GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb); "          \
-                            "end-to-end test skipped";                                \
+#define KELDORA_SKIP_WITHOUT_XVFB()                                          \
+    do {                                                                     \
+        if (!XSession::xvfb_available())                                     \
+            GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb); " \
+                            "end-to-end test skipped";                       \
     } while (0)

@@ -1,0 +1,88 @@
+// The error dialog end to end: the demonstration program raises errors in its window; each
+// dialog is found by caption, read, and answered with a real key.
+#include <X11/keysym.h>
+
+#include <chrono>
+
+#include "tests/e2e/screen_driver.h"
+
+namespace {
+
+struct ExpectedBox {
+    const char* caption;
+    const char* text;
+    KeySym answer;
+};
+
+class ErrorDialogE2E : public ::testing::Test {
+  protected:
+    void SetUp() override { KELDORA_E2E_SETUP(driver); }
+
+    void answer_boxes(const std::vector<ExpectedBox>& boxes) {
+        for (const ExpectedBox& box : boxes) {
+            Window dialog = driver.session.find_window(box.caption, ScreenDriver::kTimeoutMs);
+            ASSERT_NE(dialog, 0u) << box.caption;
+            EXPECT_EQ(driver.session.window_property_text(dialog, "_KELDORA_MESSAGE_TEXT"), box.text)
+                << box.caption;
+            ASSERT_TRUE(driver.session.wait_for_focus(dialog, ScreenDriver::kTimeoutMs));
+            ASSERT_TRUE(driver.session.press_key(box.answer)) << box.caption;
+            // The same caption may come again; wait until this box is gone.
+            for (int i = 0; i < 200 && driver.session.find_window(box.caption, 0) == dialog; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+    }
+
+    ScreenDriver driver;
+};
+
+TEST_F(ErrorDialogE2E, WindowIsTheStandardTextScreen) {
+    ASSERT_TRUE(driver.start(kErrorDemo, {"wait"}));
+    WindowSize size = driver.session.window_size(driver.window);
+    EXPECT_EQ(size.width, 640);
+    EXPECT_EQ(size.height, 400);
+    EXPECT_TRUE(driver.wait_for_text("Error demonstration"));
+}
+
+TEST_F(ErrorDialogE2E, YesContinuesWithTheNextStatementUntilANonContinuableError) {
+    ASSERT_TRUE(driver.start(kErrorDemo, {"continue"}));
+    answer_boxes({
+        {"Unhandled Error #5", "Line: 3 (in main module)\nIllegal function call\nContinue?", XK_y},
+        {"Unhandled Error #9", "Line: 4 (in main module)\nSubscript out of range\nContinue?",
+         XK_Return},
+        {"Unhandled Error #42", "Line: 5 (in main module)\nUnprintable error\nContinue?", XK_y},
+        {"Critical Error #300", "Line: 6 (in main module)\nMemory region out of range", XK_Return},
+    });
+    EXPECT_EQ(driver.wait_exit(), 0);
+}
+
+TEST_F(ErrorDialogE2E, NoStopsTheProgram) {
+    ASSERT_TRUE(driver.start(kErrorDemo, {"continue"}));
+    ASSERT_NE(driver.session.find_window("Unhandled Error #5", ScreenDriver::kTimeoutMs), 0u);
+    // The PRINT whose first call failed printed nothing, not even its line end.
+    DecodedScreen screen;
+    ASSERT_TRUE(driver.wait_for_text("Error demonstration", &screen));
+    EXPECT_EQ(screen.find_text("Error demonstration").row, 1);
+    EXPECT_EQ(screen.row_text(2), std::string(80, ' '));
+    answer_boxes({{"Unhandled Error #5",
+                   "Line: 3 (in main module)\nIllegal function call\nContinue?", XK_n}});
+    EXPECT_EQ(driver.wait_exit(), 0);
+}
+
+TEST_F(ErrorDialogE2E, CriticalErrorShowsItsBoxAndEnds) {
+    ASSERT_TRUE(driver.start(kErrorDemo, {"critical"}));
+    answer_boxes({{"Critical Error #4", "Out of memory", XK_Return}});
+    EXPECT_EQ(driver.wait_exit(), 0);
+}
+
+TEST_F(ErrorDialogE2E, ClosingTheWindowWhileWaitingEndsWithinASecond) {
+    ASSERT_TRUE(driver.start(kErrorDemo, {"wait"}));
+    ASSERT_TRUE(driver.wait_for_text("Error demonstration"));
+    auto closed_at = std::chrono::steady_clock::now();
+    ASSERT_TRUE(driver.session.close_window(driver.window));
+    EXPECT_EQ(driver.wait_exit(1000), 0);
+    auto elapsed = std::chrono::steady_clock::now() - closed_at;
+    EXPECT_LT(elapsed, std::chrono::seconds(1));
+}
+
+}  // namespace

@@ -1,0 +1,344 @@
+// KELDORA played end to end: real X key events into the window, the screen read back from the
+// window's pixels.
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "tests/e2e/screen_driver.h"
+#include "tests/support/png_writer.h"
+
+namespace {
+
+constexpr int kWhite = 15, kGreen = 10, kYellow = 14;
+
+std::string trimmed(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// The scoring rule: a point for each shared digit, another when it stands in the same place.
+int score_of(int secret, int guess) {
+    const int s[3] = {secret / 100, secret / 10 % 10, secret % 10};
+    const int g[3] = {guess / 100, guess / 10 % 10, guess % 10};
+    int score = 0;
+    for (int p = 0; p < 3; ++p) {
+        for (int q = 0; q < 3; ++q) {
+            if (g[p] == s[q]) score += (p == q) ? 2 : 1;
+        }
+    }
+    return score;
+}
+
+std::vector<int> all_possible_secrets() {
+    std::vector<int> secrets;
+    for (int n = 100; n <= 999; ++n) {
+        int a = n / 100, b = n / 10 % 10, c = n % 10;
+        if (a != b && b != c && a != c) secrets.push_back(n);
+    }
+    return secrets;
+}
+
+// What the game answered to one typed line at a "Guess #n? " prompt.
+struct Reaction {
+    enum Kind { Score, Hint, Finished } kind = Finished;
+    int score = -1;       // Score
+    std::string line;     // the score or hint line
+    int next_guess = 0;   // number of the next "Guess #" prompt, 0 at "Play again"
+    DecodedScreen screen; // the screen once the game waits again
+};
+
+class KeldoraGameE2E : public ::testing::Test {
+  protected:
+    void SetUp() override { KELDORA_E2E_SETUP(driver); }
+
+    void start_game() {
+        ASSERT_TRUE(driver.start(kKeldora));
+        ASSERT_TRUE(driver.wait_for_text("Rules (Y/N)? ", &screen)) << screen.text();
+    }
+
+    // The lowest row that holds anything, and its number.
+    static std::pair<int, std::string> last_row(const DecodedScreen& s) {
+        for (int row = 24; row >= 1; --row) {
+            std::string text = trimmed(s.row_text(row));
+            if (!text.empty()) return {row, text};
+        }
+        return {0, ""};
+    }
+
+    static bool is_prompt(const std::string& row) {
+        return row == "Play again (Y/N)?" ||
+               (row.rfind("Guess #", 0) == 0 && row.back() == '?' && row.size() <= 10);
+    }
+
+    // Types a line at a prompt and waits until the game waits for the next one.
+    bool answer_and_wait(const std::string& reply, DecodedScreen* after) {
+        const std::string before = driver.screen().text();
+        if (!driver.type(reply + "\n")) return false;
+        return driver.wait_for(
+            [&](const DecodedScreen& s) {
+                return s.text() != before && is_prompt(last_row(s).second);
+            },
+            after);
+    }
+
+    std::optional<Reaction> guess(const std::string& typed) {
+        Reaction reaction;
+        if (!answer_and_wait(typed, &reaction.screen)) {
+            ADD_FAILURE() << "no prompt after " << typed << "\n" << reaction.screen.text();
+            return std::nullopt;
+        }
+        auto [row, prompt] = last_row(reaction.screen);
+        if (prompt == "Play again (Y/N)?") return reaction;
+        reaction.next_guess = std::stoi(prompt.substr(7));
+        reaction.line = trimmed(reaction.screen.row_text(row - 2));
+        if (reaction.line.rfind("Hint: ", 0) == 0) {
+            reaction.kind = Reaction::Hint;
+        } else {
+            reaction.kind = Reaction::Score;
+            std::istringstream(reaction.line) >> reaction.score;
+        }
+        return reaction;
+    }
+
+    // Colour of the first character of a text on screen.
+    static std::pair<int, int> colours_at(const DecodedScreen& s, const std::string& text) {
+        TextPosition at = s.find_text(text);
+        if (!at.found()) return {-1, -1};
+        const DecodedCell& cell = s.cell(at.row, at.column);
+        return {cell.fg, cell.bg};
+    }
+
+    // Plays one game with a solver that keeps every secret consistent with the scores seen;
+    // returns the number of guesses it took (0 when it did not win).
+    int play_to_win(int first_guess_number) {
+        std::vector<int> candidates = all_possible_secrets();
+        for (int count = 1; count <= 20; ++count) {
+            EXPECT_FALSE(candidates.empty()) << "a score contradicted every possible secret";
+            if (candidates.empty()) return 0;
+            const int guess_value = candidates.front();
+            std::optional<Reaction> r = guess(std::to_string(guess_value));
+            if (!r) return 0;
+            if (r->kind == Reaction::Finished) {
+                std::ostringstream won;
+                won << "You guessed it in " << count << " guesses!!!";
+                EXPECT_TRUE(r->screen.find_text(won.str()).found()) << r->screen.text();
+                screen = r->screen;
+                return count;
+            }
+            EXPECT_EQ(r->kind, Reaction::Score) << r->line;
+            EXPECT_EQ(r->next_guess, first_guess_number + count);
+            std::erase_if(candidates, [&](int c) { return score_of(c, guess_value) != r->score; });
+            if (count == 3) save_screenshot();
+        }
+        return 0;
+    }
+
+    void save_screenshot() {
+        WindowCapture picture = driver.session.capture(driver.window);
+        if (!picture.empty()) {
+            write_png(KELDORA_BINARY_DIR "/keldora-game.png", picture.pixels.data(), picture.width,
+                      picture.height);
+        }
+    }
+
+    ScreenDriver driver;
+    DecodedScreen screen;
+};
+
+TEST_F(KeldoraGameE2E, WelcomeScreenAndTheRulesReply) {
+    struct Case {
+        const char* reply;
+        bool rules;
+    };
+    const Case cases[] = {{"y", true}, {"Y", true}, {"yes", true},
+                          {"n", false}, {"no", false}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("reply \"") + c.reply + "\"");
+        driver.session.kill_program();
+        start_game();
+        EXPECT_EQ(trimmed(screen.row_text(1)), "Welcome to  *** KELDORA ***");
+        EXPECT_EQ(colours_at(screen, "Welcome"), std::make_pair(kWhite, 0));
+        EXPECT_EQ(trimmed(screen.row_text(2)), "");
+        EXPECT_EQ(screen.find_text("Rules (Y/N)? ").row, 3);
+        EXPECT_EQ(colours_at(screen, "Rules"), std::make_pair(kGreen, 0));
+
+        DecodedScreen after;
+        ASSERT_TRUE(answer_and_wait(c.reply, &after)) << after.text();
+        if (*c.reply) {
+            EXPECT_EQ(after.cell(3, 14).fg, kGreen) << "the reply is echoed in green";
+        }
+        EXPECT_EQ(trimmed(after.row_text(4)), "");
+        TextPosition picked = after.find_text("I've picked my number.");
+        ASSERT_TRUE(picked.found()) << after.text();
+        EXPECT_EQ(colours_at(after, "I've picked"), std::make_pair(kWhite, 0));
+        if (!c.rules) {
+            EXPECT_EQ(picked.row, 5);
+            EXPECT_FALSE(after.find_text("Here we go...").found());
+            continue;
+        }
+        // The rules scroll the welcome lines away; read them relative to "Here we go...".
+        TextPosition go = after.find_text("Here we go...");
+        ASSERT_TRUE(go.found()) << after.text();
+        EXPECT_EQ(colours_at(after, "Here we go"), std::make_pair(kWhite, 0));
+        EXPECT_EQ(picked.row, go.row + 1);
+        const std::string careful =
+            "But be careful!  Some scores (like 3 points) can be made in more than one way!!!";
+        EXPECT_EQ(after.row_text(go.row - 2), careful);
+        EXPECT_EQ(colours_at(after, "But be careful"), std::make_pair(kYellow, 0));
+        EXPECT_EQ(trimmed(after.row_text(go.row - 1)), "") << "one blank line, from PRINT";
+        EXPECT_EQ(trimmed(after.row_text(go.row - 3)), "");
+        EXPECT_EQ(trimmed(after.row_text(go.row - 4)),
+                  "You get 3 points (2 because of the 6, and the 9 adds the other point).");
+        // The 80-column lines owe their line end: no blank line follows them.
+        TextPosition full = after.find_text("You get 1 point for each digit");
+        ASSERT_TRUE(full.found());
+        EXPECT_EQ(trimmed(after.row_text(full.row + 1)),
+                  "each correct digit that's also in the correct place.");
+        TextPosition think = after.find_text("I'll think of a three-digit number");
+        if (think.found()) {
+            EXPECT_EQ(after.row_text(think.row),
+                      "I'll think of a three-digit number (like 532) and you have 20 tries to guess it.");
+            EXPECT_EQ(trimmed(after.row_text(think.row + 1)),
+                      "After you tell me your guess, I'll print your score for that guess.");
+        }
+    }
+}
+
+TEST_F(KeldoraGameE2E, HintsCostNoTryAndRefusedKeysNeverShow) {
+    start_game();
+    ASSERT_TRUE(answer_and_wait("n", &screen));
+    struct Case {
+        const char* typed;
+        const char* hint;
+    };
+    const Case hints[] = {
+        {"99", "Hint: My number has three digits."},
+        {"1000", "Hint: My number has three digits."},
+        {"abc", "Hint: My number has three digits."}, // every key refused: an empty guess is 0
+        {"100", "Hint: In my number, all the digits are different."},
+        {"989", "Hint: In my number, all the digits are different."},
+    };
+    for (const Case& c : hints) {
+        std::optional<Reaction> r = guess(c.typed);
+        ASSERT_TRUE(r) << c.typed;
+        EXPECT_EQ(r->kind, Reaction::Hint) << c.typed;
+        EXPECT_EQ(r->line, c.hint) << c.typed;
+        EXPECT_EQ(r->next_guess, 1) << c.typed;
+        EXPECT_EQ(trimmed(r->screen.row_text(last_row(r->screen).first - 3)),
+                  trimmed(std::string("Guess #1? ") + (std::string(c.typed) == "abc" ? "" : c.typed)))
+            << "refused keys never appear";
+    }
+    std::optional<Reaction> accepted = guess("123.5");
+    ASSERT_TRUE(accepted);
+    ASSERT_NE(accepted->kind, Reaction::Hint) << accepted->line;
+    if (accepted->kind == Reaction::Score) {
+        EXPECT_EQ(accepted->next_guess, 2);
+    }
+}
+
+TEST_F(KeldoraGameE2E, LosingRevealsTheNumberAndEveryScoreWasRight) {
+    const int guesses[20] = {102, 134, 156, 178, 190, 203, 245, 267, 289, 301,
+                             324, 356, 378, 401, 425, 467, 489, 512, 536, 578};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        driver.session.kill_program();
+        start_game();
+        ASSERT_TRUE(answer_and_wait("", &screen));
+        std::vector<int> scores;
+        bool won = false;
+        for (int i = 0; i < 20 && !won; ++i) {
+            std::optional<Reaction> r = guess(std::to_string(guesses[i]));
+            ASSERT_TRUE(r);
+            won = r->kind == Reaction::Finished && i < 19;
+            if (r->kind == Reaction::Score) {
+                EXPECT_EQ(r->line, std::to_string(r->score).insert(0, " ") +
+                                       (r->score == 1 ? " point for this one." : " points for this one."));
+                EXPECT_EQ(r->next_guess, i + 2);
+            }
+            if (r->kind != Reaction::Hint && r->kind != Reaction::Finished) scores.push_back(r->score);
+            if (r->kind == Reaction::Finished) screen = r->screen;
+        }
+        if (won) continue; // one of the fixed guesses was the secret: play again
+        TextPosition reveal = screen.find_text("My number was ");
+        ASSERT_TRUE(reveal.found()) << screen.text();
+        const std::string line = trimmed(screen.row_text(reveal.row));
+        ASSERT_EQ(line.size(), 18u) << line;
+        EXPECT_EQ(line.back(), '.');
+        const int secret = std::stoi(line.substr(14, 3));
+        EXPECT_EQ(trimmed(screen.row_text(reveal.row - 1)), "Sorry, you didn't guess it.");
+        EXPECT_EQ(trimmed(screen.row_text(reveal.row - 2)), "");
+        EXPECT_EQ(trimmed(screen.row_text(reveal.row - 3)), "");
+        EXPECT_EQ(trimmed(screen.row_text(reveal.row + 1)), "");
+        EXPECT_EQ(trimmed(screen.row_text(reveal.row + 2)), "Play again (Y/N)?");
+        // The last guess's score line (it scored, or the game would have been won).
+        EXPECT_NE(score_of(secret, guesses[19]), 6);
+        ASSERT_EQ(scores.size(), 19u) << "the 20th score scrolls into the ending";
+        for (int i = 0; i < 19; ++i) {
+            EXPECT_EQ(scores[static_cast<size_t>(i)], score_of(secret, guesses[i]))
+                << "guess " << guesses[i] << " against " << secret;
+        }
+        EXPECT_TRUE(screen.find_text(std::to_string(score_of(secret, guesses[19])) +
+                                     (score_of(secret, guesses[19]) == 1 ? " point for this one."
+                                                                         : " points for this one."))
+                        .found());
+        return;
+    }
+    FAIL() << "every attempt guessed the secret by chance";
+}
+
+TEST_F(KeldoraGameE2E, WinPlayAgainWithoutRulesThenByeAndTheEndPrompt) {
+    start_game();
+    ASSERT_TRUE(answer_and_wait("y", &screen));
+    ASSERT_GT(play_to_win(1), 0) << screen.text();
+
+    // Play again: "Here we go..." and a new number, without the rules.
+    DecodedScreen again;
+    ASSERT_TRUE(answer_and_wait("Y", &again));
+    TextPosition go = again.find_text("Here we go...");
+    ASSERT_TRUE(go.found()) << again.text();
+    EXPECT_FALSE(again.find_text("I'll think of").found());
+    EXPECT_EQ(trimmed(again.row_text(go.row + 1)), "I've picked my number.");
+    EXPECT_EQ(trimmed(again.row_text(go.row + 3)), "Guess #1?");
+    ASSERT_GT(play_to_win(1), 0) << screen.text();
+
+    // An empty reply ends the game; the key typed right after the Enter was in the buffer
+    // before the prompt appeared, so it does not end it.
+    ASSERT_TRUE(driver.type("\nx"));
+    DecodedScreen end;
+    ASSERT_TRUE(driver.wait_for_text("Press any key to continue", &end)) << end.text();
+    EXPECT_EQ(end.find_text("Press any key to continue").row, 25);
+    EXPECT_EQ(end.find_text("Press any key to continue").column, 1);
+    TextPosition bye = end.find_text("Bye!");
+    ASSERT_TRUE(bye.found());
+    EXPECT_EQ(colours_at(end, "Bye!"), std::make_pair(kWhite, 0));
+    EXPECT_EQ(trimmed(end.row_text(bye.row - 1)), "");
+    EXPECT_EQ(driver.wait_exit(600), XSession::kTimedOut) << "a key typed before the prompt";
+    ASSERT_TRUE(driver.type("q"));
+    EXPECT_EQ(driver.wait_exit(), 0);
+}
+
+TEST_F(KeldoraGameE2E, ClosingTheWindowMidGameEndsWithZero) {
+    start_game();
+    ASSERT_TRUE(answer_and_wait("n", &screen));
+    ASSERT_TRUE(guess("123"));
+    ASSERT_TRUE(driver.session.close_window(driver.window));
+    EXPECT_EQ(driver.wait_exit(2000), 0);
+}
+
+TEST_F(KeldoraGameE2E, AKeyFloodNeitherCrashesNorUsesATry) {
+    start_game();
+    ASSERT_TRUE(answer_and_wait("n", &screen));
+    std::string flood;
+    for (int i = 0; i < 120; ++i) flood += static_cast<char>("qwertyuiopasdfghjkl;',./[]-=`"[i % 29]);
+    ASSERT_TRUE(driver.type(flood));
+    std::optional<Reaction> r = guess("");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->kind, Reaction::Hint);
+    EXPECT_EQ(r->next_guess, 1);
+    ASSERT_TRUE(driver.session.close_window(driver.window));
+    EXPECT_EQ(driver.wait_exit(2000), 0);
+}
+
+}  // namespace

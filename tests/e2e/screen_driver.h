@@ -1,0 +1,80 @@
+// Drives a runtime program in its window under a private Xvfb: launches it, types, and reads
+// the 80 x 25 screen back from the window's pixels.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/screen_decoder.h"
+#include "tests/support/x_session.h"
+
+inline const std::string kKeldora = KELDORA_BINARY_DIR "/keldora";
+inline const std::string kErrorDemo = KELDORA_BINARY_DIR "/tests/error_demo";
+
+class ScreenDriver {
+  public:
+    static constexpr int kTimeoutMs = 8000;
+
+    XSession session;
+    Window window = 0;
+
+    // Starts the program and waits for its window; false (with a test failure) otherwise.
+    bool start(const std::string& program, const std::vector<std::string>& args = {}) {
+        if (!session.ok()) {
+            ADD_FAILURE() << session.error();
+            return false;
+        }
+        if (!session.launch(program, args)) {
+            ADD_FAILURE() << "cannot start " << program;
+            return false;
+        }
+        window = session.find_window("Untitled", kTimeoutMs);
+        if (!window) ADD_FAILURE() << "no window named Untitled";
+        return window != 0;
+    }
+
+    DecodedScreen screen() {
+        WindowCapture picture = session.capture(window);
+        if (picture.empty()) return DecodedScreen{};
+        return decode_text_screen(picture.pixels.data(), picture.width, picture.height);
+    }
+
+    // Polls the screen until the condition holds; the last screen seen is left in *last.
+    bool wait_for(const std::function<bool(const DecodedScreen&)>& condition,
+                  DecodedScreen* last = nullptr, int timeout_ms = kTimeoutMs) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        DecodedScreen seen;
+        do {
+            seen = screen();
+            if (seen.valid && condition(seen)) {
+                if (last) *last = seen;
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        } while (std::chrono::steady_clock::now() < deadline);
+        if (last) *last = seen;
+        return false;
+    }
+
+    bool wait_for_text(const std::string& text, DecodedScreen* last = nullptr,
+                       int timeout_ms = kTimeoutMs) {
+        return wait_for([&](const DecodedScreen& s) { return s.find_text(text).found(); }, last,
+                        timeout_ms);
+    }
+
+    bool type(const std::string& text) { return session.focus(window) && session.type_text(text); }
+
+    int wait_exit(int timeout_ms = kTimeoutMs) { return session.wait_exit(timeout_ms); }
+};
+
+// Skips without Xvfb and fails when the private server cannot start.
+#define KELDORA_E2E_SETUP(driver)                         \
+    do {                                                  \
+        KELDORA_SKIP_WITHOUT_XVFB();                      \
+        ASSERT_TRUE((driver).session.ok()) << (driver).session.error(); \
+    } while (0)
