@@ -36,14 +36,20 @@ cell_position cursor_cell(const screen_image& image) {
     return cell;
 }
 
-// Eight pixels across from one glyph row, one colour per source byte (written a row at a time
-// so the compiler can turn it into vector selects).
+// Glyph bytes are 0x00 or 0xFF (fonts.h), so a byte sign-extended is already the pixel's mask:
+// a branch-free select that the compiler writes as vector operations, a row at a time.
+uint32_t pick(uint8_t glyph_byte, uint32_t fg_xor_bg, uint32_t bg) {
+    const uint32_t mask =
+        static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(glyph_byte)));
+    return bg ^ (fg_xor_bg & mask);
+}
+
 void draw_row(uint32_t* out, const uint8_t* bits, uint32_t fg, uint32_t bg) {
-    for (int i = 0; i < 8; ++i) out[i] = bits[i] ? fg : bg;
+    for (int i = 0; i < 8; ++i) out[i] = pick(bits[i], fg ^ bg, bg);
 }
 
 void draw_doubled_row(uint32_t* out, const uint8_t* bits, uint32_t fg, uint32_t bg) {
-    for (int i = 0; i < 16; ++i) out[i] = bits[i / 2] ? fg : bg;
+    for (int i = 0; i < 16; ++i) out[i] = pick(bits[i / 2], fg ^ bg, bg);
 }
 
 void draw_glyph(uint32_t* origin, const TextLayout& layout, const glyph_info& glyph, uint32_t fg,
