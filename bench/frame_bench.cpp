@@ -2,6 +2,7 @@
 // the same loop so that a noisy machine slows both sides alike.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -67,12 +68,18 @@ void show_newest_frame() {
 
 using Clock = std::chrono::steady_clock;
 
+double median(std::vector<double>& samples) {
+    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+    return samples[samples.size() / 2];
+}
+
 // Times the memcpy baseline and the subject alternately; the reported time is the subject's,
-// and the counter "ratio" is subject time / memcpy time.
+// and the counter "ratio" is the subject's median time over the memcpy's median time (medians,
+// because a busy machine preempts single iterations of either side).
 template <typename Prepare, typename Subject>
 void run_against_memcpy(benchmark::State& state, Prepare prepare, Subject subject) {
     std::vector<uint8_t> source(kFrameBytes, 0x5A), target(kFrameBytes);
-    double baseline_s = 0, subject_s = 0;
+    std::vector<double> baseline_s, subject_s;
     for (auto _ : state) {
         prepare();
         const auto t0 = Clock::now();
@@ -82,12 +89,15 @@ void run_against_memcpy(benchmark::State& state, Prepare prepare, Subject subjec
         subject();
         benchmark::ClobberMemory();
         const auto t2 = Clock::now();
-        baseline_s += std::chrono::duration<double>(t1 - t0).count();
-        subject_s += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+        baseline_s.push_back(std::chrono::duration<double>(t1 - t0).count());
+        subject_s.push_back(std::chrono::duration<double>(t2 - t1).count());
+        state.SetIterationTime(subject_s.back());
     }
-    state.counters["memcpy_us"] = baseline_s * 1e6 / double(state.iterations());
-    state.counters["ratio"] = subject_s / baseline_s;
+    if (baseline_s.empty()) return;
+    const double baseline = median(baseline_s), measured = median(subject_s);
+    state.counters["memcpy_us"] = baseline * 1e6;
+    state.counters["subject_us"] = measured * 1e6;
+    state.counters["ratio"] = measured / baseline;
 }
 
 // Every cell drawn: no previous frame to build on.

@@ -15,12 +15,12 @@ namespace {
 constexpr int kBatch = 256;
 
 // What the game prints most (scores, guesses, RND results) and a few of each number form.
-constexpr float kSingles[16] = {0,      5,          -5,       6,         123,      987,
-                                20,     0.7055475f, 0.5f,     3.141593f, 100.5f,   -1234.5f,
-                                1e-4f,  12345678,   2.5e-10f, 1e20f};
+constexpr float kSingles[16] = {0,     5,          -5,       6,         123,    987,
+                                20,    0.7055475f, 0.5f,     3.141593f, 100.5f, -1234.5f,
+                                1e-4f, 12345678,   2.5e-10f, 1e20f};
 
-constexpr const char* kTexts[16] = {"5",       "123",     "-42",      "987",     "3.14159", "100.5",
-                                    "15E-3",   "0.0001",  "987654321", "1.5E-3",  "2.5",     "-0.75",
+constexpr const char* kTexts[16] = {"5",       "123",     "-42",       "987",    "3.14159", "100.5",
+                                    "15E-3",   "0.0001",  "987654321", "1.5E-3", "2.5",     "-0.75",
                                     "1234567", "6.02E23", "  42",      "0.0625"};
 
 void ensure_strings() {
@@ -70,7 +70,8 @@ void BM_NumbersPrintItemVsStdString(benchmark::State& state) {
             benchmark::DoNotOptimize(std_local.data());
         },
         [&](int i) {
-            string_assign(local, string_concat(text_of_single(kSingles[i & 15]), string_from_text(" ")));
+            string_assign(local,
+                          string_concat(text_of_single(kSingles[i & 15]), string_from_text(" ")));
             string_release_temps(mark, 0);
             benchmark::DoNotOptimize(local->chars);
         });

@@ -30,9 +30,13 @@ void store_cursor(screen_image* image, int32_t column, int32_t row) {
 // Moves the cursor one column on; false when that passes the right edge (the cursor then stays).
 bool advance_cursor(screen_image* image) {
     int32_t column = image->cursor_col + 1;
-    int32_t glyph_w = glyph_width_px(image->font);
-    bool passed =
-        image->text ? column > image->width : image->width - glyph_w < (column - 1) * glyph_w;
+    bool passed;
+    if (image->text) {
+        passed = column > image->width;
+    } else {
+        int32_t glyph_w = glyph_width_px(image->font);
+        passed = image->width - glyph_w < (column - 1) * glyph_w;
+    }
     if (!passed) image->cursor_col = static_cast<int16_t>(column);
     return passed;
 }

@@ -8,6 +8,7 @@
 #include "host/host.h"
 #include "host/private/threads.h"
 #include "platform/platform.h"
+#include "platform/window_hooks.h"
 #include "program/frame.h"
 
 void program_thread_main(void (*routine)()) {
@@ -32,6 +33,28 @@ void run_shutdown_sequence() {
     process_exit(0);
 }
 
+namespace {
+
+bool frame_is_ready(uint64_t sequence) {
+    for (const display_frame& frame : frame_pool) {
+        if (frame.state.load(std::memory_order_acquire) == kFrameReady &&
+            frame.sequence.load(std::memory_order_relaxed) == sequence) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A finished frame wakes the window thread at once instead of at its next redisplay timer.
+void produce_frame_and_wake_window() {
+    const uint64_t before = last_frame_sequence.load(std::memory_order_acquire);
+    produce_display_frame();
+    const uint64_t after = last_frame_sequence.load(std::memory_order_acquire);
+    if (after != before && frame_is_ready(after)) request_window_redraw();
+}
+
+}  // namespace
+
 void refresh_thread_main() {
     bool odd_cycle = false;
     for (;;) {
@@ -42,7 +65,7 @@ void refresh_thread_main() {
         if (stop_requested.load(std::memory_order_acquire)) run_shutdown_sequence();
         odd_cycle = !odd_cycle;
         if (odd_cycle) {
-            if (auto_display.load(std::memory_order_acquire) != 0) produce_display_frame();
+            if (auto_display.load(std::memory_order_acquire) != 0) produce_frame_and_wake_window();
             blink_counter.fetch_add(1, std::memory_order_relaxed);
         } else {
             sync_lock_keys();

@@ -43,6 +43,7 @@ void run_window(int argc, char** argv) {
     Display* display = glXGetCurrentDisplay();
     set_message_box_owner(static_cast<unsigned long>(glXGetCurrentDrawable()));
     install_window_event_hooks(display, WindowEventSink{on_close_requested, on_hooked_key});
+    set_redraw_window(static_cast<unsigned long>(glXGetCurrentDrawable()));
 
     GLenum glew_status = glewInit();
     if (glew_status != GLEW_OK) alert(reinterpret_cast<const char*>(glewGetErrorString(glew_status)));

@@ -11,9 +11,9 @@ constexpr int32_t kRandomizeRestart = 3;    // restarting form: low byte from rn
 
 // The generator and the rate limiter's cadence; program thread only.
 constexpr uint32_t kRndStartState = 327680;  // 0x50000, the state before any RANDOMIZE
-extern uint32_t rnd_state;       // 24-bit state of RND, kRndStartState at start
-extern uint32_t rnd_start_seed;  // the state the program started with; its low byte restarts
-extern double limit_last;        // clock_ms of the limiter's last paced moment, 0 = never
+extern uint32_t rnd_state;                   // 24-bit state of RND, kRndStartState at start
+extern uint32_t rnd_start_seed;              // starting state; its low byte restarts (mode 3)
+extern double limit_last;                    // clock_ms of the last paced moment, 0 = never
 
 // STR$ and the text PRINT shows before its trailing space; each returns a new temporary.
 string_desc* text_of_int8(int8_t value);           // "% i": _5, -5
@@ -38,14 +38,14 @@ int32_t round_double_to_int32(double x);       // DOUBLE to a 32-bit integer
 long double text_to_number(string_desc* s);
 
 // RND and RANDOMIZE with the classic 24-bit generator.
-float rnd_next(float x, bool given);          // RND, RND(x): next, repeated (x = 0) or reseeded (x < 0)
+float rnd_next(float x, bool given);             // RND(x): next, repeat (x = 0), reseed (x < 0)
 void randomize_seed(double seed, int32_t mode);  // RANDOMIZE in its three forms
-void ask_random_seed();                          // RANDOMIZE without a value: prompts, reads the seed
+void ask_random_seed();                          // RANDOMIZE alone: prompts and reads the seed
 
 // TIMER and the timed waits; error 5 for arguments out of range.
-double timer_value(double accuracy, bool given);  // TIMER, TIMER(accuracy): seconds since midnight
+double timer_value(double accuracy, bool given);  // TIMER, TIMER(accuracy): seconds after midnight
 void delay_seconds(double seconds);               // waits, serving checkpoints every 9 ms
-void limit_rate(double rate);                     // holds the calling loop at rate passes per second
+void limit_rate(double rate);                     // holds the calling loop at rate passes a second
 
 // Puts the generator and the limiter back to their start values. Tests only.
 void numbers_reset_for_tests();

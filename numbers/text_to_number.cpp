@@ -21,7 +21,7 @@ enum ValState : int32_t { kNothingRead, kIntegerPart, kFraction, kExponentLetter
 struct ValScratch {
     int32_t state;
     bool negative;
-    uint64_t integer_value;      // integer-part digits, used only for the exact result
+    uint64_t integer_value;       // integer-part digits, used only for the exact result
     char digits[kDigitCapacity];  // significant digits, leading zeros left out
     int32_t digit_count;
     int64_t point_position;  // digits in front of the point, less the zeros right after it
@@ -51,15 +51,18 @@ void store_digit(char c) {
 bool read_mantissa_digit(char c) {
     bool leading_zero = c == '0' && val.digit_count == 0;
     if (val.state == kFraction) {
-        if (leading_zero) --val.point_position;
-        else store_digit(c);
+        if (leading_zero)
+            --val.point_position;
+        else
+            store_digit(c);
         return true;
     }
     val.state = kIntegerPart;
     if (leading_zero) return true;
     store_digit(c);
     ++val.point_position;
-    val.integer_value = val.integer_value * 10 + static_cast<uint64_t>(c - '0');  // wraps harmlessly
+    val.integer_value =
+        val.integer_value * 10 + static_cast<uint64_t>(c - '0');  // wraps harmlessly
     return true;
 }
 
@@ -88,9 +91,12 @@ bool read_sign(bool minus) {
 bool read_decimal(uint8_t c) {
     switch (c) {
         case ' ':
-        case '\t': return true;
-        case '+': return read_sign(false);
-        case '-': return read_sign(true);
+        case '\t':
+            return true;
+        case '+':
+            return read_sign(false);
+        case '-':
+            return read_sign(true);
         case '.':
             if (val.state > kIntegerPart) return false;
             val.state = kFraction;
@@ -102,7 +108,8 @@ bool read_decimal(uint8_t c) {
             if (val.state > kFraction) return false;
             val.state = kExponentLetter;
             return true;
-        default: break;
+        default:
+            break;
     }
     if (c < '0' || c > '9') return false;
     char digit = static_cast<char>(c);
@@ -159,21 +166,28 @@ struct Radix {
 Radix radix_of(uint8_t letter) {
     switch (letter) {
         case 'H':
-        case 'h': return {4, 16};
+        case 'h':
+            return {4, 16};
         case 'O':
-        case 'o': return {3, 22};
+        case 'o':
+            return {3, 22};
         case 'B':
-        case 'b': return {1, 64};
-        default: return {0, 0};
+        case 'b':
+            return {1, 64};
+        default:
+            return {0, 0};
     }
 }
 
 // Value of c as a digit of the radix, -1 when it is none.
 int32_t radix_digit(uint8_t c, int32_t bits_per_digit) {
     int32_t d = -1;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        d = c - '0';
+    else if (c >= 'A' && c <= 'F')
+        d = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+        d = c - 'a' + 10;
     return d < (1 << bits_per_digit) ? d : -1;
 }
 

@@ -2,6 +2,9 @@
 // destroyed window, and the keys freeglut ignores reach the runtime's key handler.
 #include "platform/window_hooks.h"
 
+// Standard headers first: Xlibint.h defines min and max as macros.
+#include <atomic>
+
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
 #include <X11/keysym.h>
@@ -19,6 +22,8 @@ Atom wm_delete_window = 0;
 KeyCode pause_keycode = 0;
 KeyCode break_keycode = 0;
 KeyCode scroll_lock_keycode = 0;
+// Written once by the window thread when the hooks are installed; read by request_window_redraw.
+std::atomic<Window> hooked_window{0};
 
 // Only keycodes are compared here: the hooks run with the display locked, so they must not
 // call back into Xlib.
@@ -58,6 +63,20 @@ Bool on_key_release(Display* display, XEvent* event, xEvent* wire) {
 
 }  // namespace
 
+void request_window_redraw() {
+    const Window window = hooked_window.load(std::memory_order_acquire);
+    if (!window) return;
+    thread_local Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    XEvent expose{};
+    expose.xexpose.type = Expose;
+    expose.xexpose.window = window;
+    expose.xexpose.width = 1;
+    expose.xexpose.height = 1;
+    XSendEvent(display, window, False, ExposureMask, &expose);
+    XFlush(display);
+}
+
 void install_window_event_hooks(void* x_display, const WindowEventSink& sink) {
     auto* display = static_cast<Display*>(x_display);
     event_sink = sink;
@@ -71,3 +90,5 @@ void install_window_event_hooks(void* x_display, const WindowEventSink& sink) {
     original_key_press = XESetWireToEvent(display, KeyPress, on_key_press);
     original_key_release = XESetWireToEvent(display, KeyRelease, on_key_release);
 }
+
+void set_redraw_window(unsigned long window) { hooked_window.store(window, std::memory_order_release); }

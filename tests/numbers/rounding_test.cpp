@@ -70,7 +70,8 @@ TEST(RoundingTest, ToInt32) {
 
     const float singles[] = {2.5f, 3.5f, -2.5f, 16777215.0f, 2147483648.0f};
     const int32_t expected[] = {2, 4, -2, 16777215, kInt32Min};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(round_single_to_int32(singles[i]), expected[i]) << singles[i];
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(round_single_to_int32(singles[i]), expected[i]) << singles[i];
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ TEST_F(TextOfNumberTest, SingleShowsSevenDigitsAndSwitchesToE) {
         {1e20f, " 1E+20"},
         {3.14159265f, " 3.141593"},
         {0.0001f, " .0001"},
-        {1e-7f, " .0000001"},      // e - count = -8: still fixed
-        {1.5e-7f, " 1.5E-07"},     // e - count = -9: exponent form
+        {1e-7f, " .0000001"},   // e - count = -8: still fixed
+        {1.5e-7f, " 1.5E-07"},  // e - count = -9: exponent form
         {1e-8f, " 1E-08"},
         {1e-9f, " 1E-09"},
         {2.5e-10f, " 2.5E-10"},
@@ -104,7 +104,8 @@ TEST_F(TextOfNumberTest, DoubleShowsSixteenDigitsOrFifteenWhenTheSixteenthIsNine
         {"1234567890123459", 1234567890123459.0, " 1234567890123459"},
         {"largest", std::numeric_limits<double>::max(), " 1.797693134862316D+308"},
     };
-    for (const DoubleCase& c : cases) EXPECT_EQ(text(text_of_double(c.value)), c.expected) << c.name;
+    for (const DoubleCase& c : cases)
+        EXPECT_EQ(text(text_of_double(c.value)), c.expected) << c.name;
 }
 
 TEST_F(TextOfNumberTest, ExtendedIsRoundedToDoubleFirst) {
