@@ -19,6 +19,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRepeats = 64;  // operations per timed block, well above the clock's resolution
 constexpr int kWidth = 640, kHeight = 400;
+// Only the subject's time counts towards the minimum; for operations much cheaper than their
+// snprintf baseline the default would make the run last minutes.
+constexpr double kCheapMinTime_s = 0.05;
 
 // Times baseline and subject blocks alternately; the reported time is the subject's per
 // operation and the counter "ratio" is subject time / baseline time.
@@ -71,7 +74,7 @@ void BM_IdleDisplayCallbackVsSnprintf(benchmark::State& state) {
     frame_pool[0].pixels = nullptr;
     frame_pool_init();
 }
-BENCHMARK(BM_IdleDisplayCallbackVsSnprintf)->UseManualTime();
+BENCHMARK(BM_IdleDisplayCallbackVsSnprintf)->UseManualTime()->MinTime(kCheapMinTime_s);
 
 // The per-drawing arithmetic: the view and the quad of the software page.
 void BM_ViewAndQuadVsSnprintf(benchmark::State& state) {
@@ -81,7 +84,7 @@ void BM_ViewAndQuadVsSnprintf(benchmark::State& state) {
             map_image_quad(view, {0, 0, kWidth - 1, kHeight - 1}, {0, 0, kWidth - 1, kHeight - 1}, kWidth, kHeight));
     });
 }
-BENCHMARK(BM_ViewAndQuadVsSnprintf)->UseManualTime();
+BENCHMARK(BM_ViewAndQuadVsSnprintf)->UseManualTime()->MinTime(kCheapMinTime_s);
 
 // A hardware image lookup by handle, as every drawing does, against formatting one number.
 void BM_ListLookupVsSnprintf(benchmark::State& state) {
@@ -94,6 +97,6 @@ void BM_ListLookupVsSnprintf(benchmark::State& state) {
     });
     list_free(list);
 }
-BENCHMARK(BM_ListLookupVsSnprintf)->UseManualTime();
+BENCHMARK(BM_ListLookupVsSnprintf)->UseManualTime()->MinTime(kCheapMinTime_s);
 
 }  // namespace

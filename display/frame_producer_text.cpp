@@ -36,20 +36,28 @@ cell_position cursor_cell(const screen_image& image) {
     return cell;
 }
 
-// Glyph bytes are 0x00 or 0xFF (fonts.h), so a byte sign-extended is already the pixel's mask:
-// a branch-free select that the compiler writes as vector operations, a row at a time.
-uint32_t pick(uint8_t glyph_byte, uint32_t fg_xor_bg, uint32_t bg) {
-    const uint32_t mask =
-        static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(glyph_byte)));
-    return bg ^ (fg_xor_bg & mask);
-}
+// Glyph bytes are 0x00 or 0xFF (fonts.h), so a byte sign-extended to 32 bits is already the
+// pixel's mask and a pixel is bg ^ ((fg ^ bg) & mask). Written with vector types a row at a
+// time, so the select is a handful of SSE2 instructions rather than one branch per pixel.
+using Bytes8 = int8_t __attribute__((vector_size(8)));
+using Bytes16 = int8_t __attribute__((vector_size(16)));
+using Pixels8 = uint32_t __attribute__((vector_size(32)));
+using Pixels16 = uint32_t __attribute__((vector_size(64)));
 
 void draw_row(uint32_t* out, const uint8_t* bits, uint32_t fg, uint32_t bg) {
-    for (int i = 0; i < 8; ++i) out[i] = pick(bits[i], fg ^ bg, bg);
+    Bytes8 row;
+    std::memcpy(&row, bits, sizeof row);
+    const Pixels8 mask = __builtin_convertvector(row, Pixels8);
+    const Pixels8 pixels = bg ^ ((fg ^ bg) & mask);
+    std::memcpy(out, &pixels, sizeof pixels);
 }
 
 void draw_doubled_row(uint32_t* out, const uint8_t* bits, uint32_t fg, uint32_t bg) {
-    for (int i = 0; i < 16; ++i) out[i] = pick(bits[i / 2], fg ^ bg, bg);
+    Bytes16 row;
+    for (int i = 0; i < 16; ++i) row[i] = static_cast<int8_t>(bits[i / 2]);
+    const Pixels16 mask = __builtin_convertvector(row, Pixels16);
+    const Pixels16 pixels = bg ^ ((fg ^ bg) & mask);
+    std::memcpy(out, &pixels, sizeof pixels);
 }
 
 void draw_glyph(uint32_t* origin, const TextLayout& layout, const glyph_info& glyph, uint32_t fg,

@@ -31,6 +31,7 @@ void sync_keyboard_at_start_up() {
 
 void sync_lock_keys() {
     KeyboardState state;
+    if (!keyboard_locks_may_have_changed()) return;
     if (!query_keyboard_state(&state)) return;
     if (state.scroll_lock_on != (is_key_held(kScrollLockOn) != 0)) {
         if (is_key_held(kScrollLockOn)) {

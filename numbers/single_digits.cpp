@@ -1,15 +1,14 @@
 // The 7 significant digits of a SINGLE by exact integer arithmetic: a float is m × 2^q with
 // m below 2^24, so m × 10^k × 2^q is m × 5^k shifted by q + k bits.
-#include <cmath>
-
 #include "numbers/private/single_digits.h"
+
+#include <cmath>
 
 namespace {
 
-constexpr uint64_t kPowersOf5[17] = {1,         5,          25,          125,         625,
-                                     3125,      15625,      78125,       390625,      1953125,
-                                     9765625,   48828125,   244140625,   1220703125,  6103515625,
-                                     30517578125, 152587890625};
+constexpr uint64_t kPowersOf5[17] = {
+    1,       5,       25,       125,       625,        3125,       15625,       78125,       390625,
+    1953125, 9765625, 48828125, 244140625, 1220703125, 6103515625, 30517578125, 152587890625};
 constexpr uint64_t kSevenDigits = 10000000;
 
 // m × 2^q × 10^k rounded down, and whether the part cut off rounds it up (ties to even).

@@ -14,8 +14,8 @@ constexpr double kTicksPerSecond = 18.2;
 // unsigned arithmetic as the BIOS tick count is kept, folded into one day.
 uint32_t day_ms() {
     uint32_t clock_low = static_cast<uint32_t>(numbers_clock_ms());
-    uint32_t ms = clock_low - static_cast<uint32_t>(timer_clock_base) +
-                  static_cast<uint32_t>(timer_day_ms);
+    uint32_t ms =
+        clock_low - static_cast<uint32_t>(timer_clock_base) + static_cast<uint32_t>(timer_day_ms);
     return ms % kDayMs;
 }
 

@@ -24,27 +24,45 @@ class ThreadDisplay {
         return display_;
     }
     bool has_xkb() const { return has_xkb_; }
+    int xkb_event_base() const { return xkb_event_base_; }
+    // Asks once for XKB's state and indicator notifications; false when they cannot be had.
+    bool watch_locks() {
+        if (!watching_ && get() && has_xkb_) {
+            watching_ = XkbSelectEvents(display_, XkbUseCoreKbd,
+                                        XkbStateNotifyMask | XkbIndicatorStateNotifyMask,
+                                        XkbStateNotifyMask | XkbIndicatorStateNotifyMask);
+        }
+        return watching_;
+    }
 
   private:
-    static bool query_xkb(Display* display) {
-        int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
-        return XkbQueryExtension(display, &opcode, &event, &error, &major, &minor);
+    bool query_xkb(Display* display) {
+        int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+        return XkbQueryExtension(display, &opcode, &xkb_event_base_, &error, &major, &minor);
     }
     Display* display_ = nullptr;
+    int xkb_event_base_ = 0;
+    bool watching_ = false;
     bool tried_ = false;
     bool has_xkb_ = false;
 };
 
 thread_local ThreadDisplay thread_display;
+thread_local bool locks_reported = false;
 
-// Nobody reads events on this connection, but the server still sends MappingNotify to every
-// client; handling them keeps the key map that XKeysymToKeycode uses current.
-void drain_events(Display* display) {
+// The server sends MappingNotify to every client; handling it keeps the key map that
+// XKeysymToKeycode uses current. Returns whether an XKB notification was among the events.
+bool drain_events(Display* display) {
+    bool xkb_event = false;
     while (XPending(display)) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == MappingNotify) XRefreshKeyboardMapping(&event.xmapping);
+        if (thread_display.has_xkb() && event.type == thread_display.xkb_event_base()) {
+            xkb_event = true;
+        }
     }
+    return xkb_event;
 }
 
 // Modifiers locked on (Caps Lock, Num Lock); without XKB the pointer's modifier state, which
@@ -109,4 +127,14 @@ bool query_keyboard_state(KeyboardState* state) {
     state->scroll_lock_on = lock_on(display, xkb, locked, XK_Scroll_Lock, "Scroll Lock");
     read_held_keys(display, state);
     return true;
+}
+
+bool keyboard_locks_may_have_changed() {
+    Display* display = thread_display.get();
+    if (!display) return false;
+    if (!thread_display.watch_locks()) return true;
+    // XPending reads what has arrived without a round trip to the server.
+    const bool changed = drain_events(display) || !locks_reported;
+    locks_reported = true;
+    return changed;
 }

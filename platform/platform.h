@@ -35,3 +35,7 @@ struct KeyboardState {
 // Reads the keyboard state through a private X connection of the calling thread; false when
 // there is no display.
 bool query_keyboard_state(KeyboardState* state);
+// Whether the lock toggles may have changed since this thread last asked: the first call, and
+// after the desktop reported a keyboard state change. Costs no round trip to the X server, so
+// a poller can ask often and query only when it says yes. False when there is no display.
+bool keyboard_locks_may_have_changed();

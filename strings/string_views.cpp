@@ -13,6 +13,14 @@ bool strictly_inside_cmem_area(const void* storage) {
     return at > start && at < start + kCmemAreaBytes;
 }
 
+// Literal texts are mostly a few characters: a byte loop measures those faster than the vector
+// strlen, whose set-up dominates on short texts; longer ones still go to strlen.
+size_t text_length(const char* text) {
+    size_t length = 0;
+    while (length < 16 && text[length] != 0) ++length;
+    return length < 16 ? length : length + std::strlen(text + length);
+}
+
 }  // namespace
 
 string_desc* string_from_bytes(const void* bytes, int32_t length) {
@@ -25,7 +33,7 @@ string_desc* string_from_bytes(const void* bytes, int32_t length) {
 }
 
 string_desc* string_from_text(const char* text) {
-    size_t length = text ? std::strlen(text) : 0;
+    size_t length = text ? text_length(text) : 0;
     return string_from_bytes(text, length > INT32_MAX ? INT32_MAX : int32_t(length));
 }
 

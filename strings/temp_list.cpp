@@ -33,10 +33,3 @@ void temp_list_init(int32_t capacity) {
 
 // Never squeezed: the strings hold their slot numbers in temp_index.
 bool grow_temp_list() { return reserve(doubled_capacity(temp_list.capacity)); }
-
-void unlist_temp(string_desc* s) {
-    string_desc** slots = temp_list.slots;
-    slots[s->temp_index] = kReleasedSlot;
-    s->temp_index = 0;
-    while (slots[temp_top - 1] == kReleasedSlot) --temp_top;
-}

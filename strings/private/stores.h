@@ -102,8 +102,6 @@ void write_cmem_descriptor(string_desc* s);
 void detach_field_link(string_desc* s);
 void store_field_link(string_desc* s);
 
-// Takes the list slot of s out of the temporary list and lowers temp_top past released slots.
-void unlist_temp(string_desc* s);
 
 // The next capacity of a list that doubles: 0 when it would leave the 32-bit range.
 inline int32_t doubled_capacity(int32_t capacity) {
@@ -111,12 +109,29 @@ inline int32_t doubled_capacity(int32_t capacity) {
     return capacity >= INT32_MAX / 2 ? 0 : capacity * 2;
 }
 
+// Field by field: the stores then match the widths of the loads that soon read the fields back,
+// which a few wide stores over the whole record do not (measured: the wide clear cost most of a
+// string_from_text).
+inline void clear_descriptor(string_desc* s) {
+    s->chars = nullptr;
+    s->len = 0;
+    s->in_cmem = 0;
+    s->cmem_descriptor = nullptr;
+    s->cmem_descriptor_offset = 0;
+    s->home_index = 0;
+    s->is_temp = 0;
+    s->temp_index = 0;
+    s->is_fixed = 0;
+    s->is_readonly = 0;
+    s->field_link = nullptr;
+}
+
 // A cleared descriptor: the free stack first, then the current block.
 inline string_desc* take_descriptor() {
     DescriptorPool& pool = descriptor_pool;
     if (pool.free_count > 0) {
         string_desc* s = pool.free_stack[--pool.free_count];
-        *s = string_desc{};
+        clear_descriptor(s);
         return s;
     }
     if (pool.block_used < pool.block_records) return &pool.records[pool.block_used++];
@@ -144,6 +159,15 @@ inline void register_temp(string_desc* s) {
     temp_list.slots[temp_top] = s;
     s->temp_index = temp_top++;
     s->is_temp = 1;
+}
+
+// Takes the list slot of s out of the temporary list and lowers temp_top past released slots
+// (slot 0 holds null, so the walk stops at 1).
+inline void unlist_temp(string_desc* s) {
+    string_desc** slots = temp_list.slots;
+    slots[s->temp_index] = kReleasedSlot;
+    s->temp_index = 0;
+    while (slots[temp_top - 1] == kReleasedSlot) --temp_top;
 }
 
 // Offset of the end of a string's characters from the start of its store.

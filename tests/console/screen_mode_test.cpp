@@ -1,6 +1,11 @@
 // SCREEN and WIDTH: modes, rebuilds, text page geometry, page changes and their errors.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "console/private/image_store.h"
 #include "console_fixture.h"
+#include "display/frame_control.h"
 
 TEST_F(ConsoleTest, GraphicsModesBuildTheirPageZero) {
     struct Case {
@@ -245,4 +250,52 @@ TEST_F(ConsoleTest, ScreenWithAFreedHandleIsInvalidHandle) {
     free_image(handle, 1);
     set_screen_mode(handle, 0, 0, 0, 0, 1);
     EXPECT_EQ(pending_error, 258);
+}
+
+// A stand-in for the frame producer: answers one pause request, or gives up after 5 seconds.
+class PauseAnswerer {
+  public:
+    PauseAnswerer()
+        : thread_([this] {
+              auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+              while (screen_change_state.load() != 1) {
+                  if (stop_ || std::chrono::steady_clock::now() > give_up) return;
+                  std::this_thread::yield();
+              }
+              answered_ = true;
+              screen_change_state.store(2);
+          }) {}
+    bool finish() {
+        stop_ = true;
+        thread_.join();
+        return answered_;
+    }
+
+  private:
+    std::atomic<bool> stop_{false}, answered_{false};
+    std::thread thread_;
+};
+
+TEST_F(ConsoleTest, RebuildPausesTheFrameProducer) {
+    display_started = 1;
+    auto_display = 1;
+    previous_frame_valid = true;
+    PauseAnswerer producer;
+    set_screen_mode(12, 0, 0, 0, 0, 1);
+    EXPECT_TRUE(producer.finish());
+    EXPECT_EQ(screen_change_state.load(), 0);
+    EXPECT_FALSE(previous_frame_valid.load());
+    EXPECT_EQ(dest().mode, 12);
+}
+
+TEST_F(ConsoleTest, PageChangesAndHiddenDisplayTakeNoPause) {
+    display_started = 1;
+    auto_display = 1;
+    set_screen_mode(0, 0, 1, 1, 0, 4 | 8);
+    EXPECT_EQ(screen_change_state.load(), 0);
+    auto_display = 0;
+    set_screen_mode(13, 0, 0, 0, 0, 1);  // no producer runs: no pause may be waited for
+    EXPECT_EQ(screen_change_state.load(), 0);
+    EXPECT_EQ(dest().mode, 13);
+    auto_display = 1;
 }

@@ -1,4 +1,6 @@
 // The exact 7-digit rounding of a SINGLE against the C library's "%.6E" of the same value.
+#include "numbers/private/single_digits.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,8 +9,6 @@
 #include <limits>
 #include <random>
 #include <string>
-
-#include "numbers/private/single_digits.h"
 
 namespace {
 
@@ -65,7 +65,12 @@ TEST(SingleDigitsTest, MatchesTheLibraryOnRandomValuesOfTheRange) {
 }
 
 TEST(SingleDigitsTest, DeclinesValuesOutsideItsRange) {
-    const float cases[] = {0.0f, -0.0f, 1e7f, -1e7f, 9.9e-10f, 1e30f,
+    const float cases[] = {0.0f,
+                           -0.0f,
+                           1e7f,
+                           -1e7f,
+                           9.9e-10f,
+                           1e30f,
                            std::numeric_limits<float>::infinity(),
                            std::numeric_limits<float>::quiet_NaN(),
                            std::numeric_limits<float>::denorm_min()};

@@ -430,7 +430,7 @@ XSession::KeyStroke XSession::stroke_for(KeySym keysym) {
     if (level == 0 || level == 4) return {keycode, 0};
     XkbDescPtr xkb = XkbGetMap(display_, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
     unsigned mask = ShiftMask;
-    if (xkb) {
+    if (xkb && xkb->map) {
         const XkbKeyTypePtr type = XkbKeyKeyType(xkb, keycode, 0);
         for (int i = 0; i < type->map_count; ++i) {
             if (type->map[i].active && type->map[i].level == level) {
@@ -438,8 +438,8 @@ XSession::KeyStroke XSession::stroke_for(KeySym keysym) {
                 break;
             }
         }
-        XkbFreeKeyboard(xkb, 0, True);
     }
+    if (xkb) XkbFreeKeyboard(xkb, 0, True);
     return {keycode, mask};
 }
 
