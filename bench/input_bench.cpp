@@ -23,6 +23,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRepeats = 16;                   // operations per timed block
 constexpr size_t kFrameBytes = 640 * 400 * 4;  // one display frame
+constexpr size_t kPageBytes = 80 * 25 * 2;     // one text page
 
 void start_runtime() {
     errors_reset_for_tests();
@@ -86,14 +87,14 @@ void BM_KeyPressToQueue(benchmark::State& state) {
 BENCHMARK(BM_KeyPressToQueue)->UseManualTime();
 
 // A whole guess of the game: INPUT of "123" and Enter into a SINGLE, snapshots included,
-// against a memcpy of one frame.
+// against a memcpy of one 80 x 25 text page (what each snapshot copies).
 void BM_InputGuess(benchmark::State& state) {
     start_runtime();
-    static std::vector<uint8_t> from(kFrameBytes), to(kFrameBytes);
+    static std::vector<uint8_t> from(kPageBytes), to(kPageBytes);
     static float guess = 0;
     set_script("123\r");
     run_against(
-        state, [] { std::memcpy(to.data(), from.data(), kFrameBytes); },
+        state, [] { std::memcpy(to.data(), from.data(), kPageBytes); },
         [] {
             destination_image->cursor_col = 1;
             destination_image->cursor_row = 1;
@@ -110,11 +111,11 @@ BENCHMARK(BM_InputGuess)->UseManualTime();
 void BM_InputBackspaceRedraw(benchmark::State& state) {
     start_runtime();
     static std::vector<uint8_t> from(kFrameBytes), to(kFrameBytes);
-    static string_desc* text = string_new(0, false);
+    string_desc* text = string_new(0, false);  // each run starts new string stores
     set_script(std::string(200, 'x') + std::string(20, '\b') + "\r");
     run_against(
         state, [] { std::memcpy(to.data(), from.data(), kFrameBytes); },
-        [] {
+        [text] {
             destination_image->cursor_col = 1;
             destination_image->cursor_row = 1;
             input_targets[1] = text;

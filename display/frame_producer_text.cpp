@@ -2,6 +2,10 @@
 // built on a copy of the previous frame with only the cells that changed redrawn.
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "console/screen.h"
 #include "display/fonts.h"
 #include "display/frame_control.h"
@@ -36,29 +40,62 @@ cell_position cursor_cell(const screen_image& image) {
     return cell;
 }
 
-// Glyph bytes are 0x00 or 0xFF (fonts.h), so a byte sign-extended to 32 bits is already the
-// pixel's mask and a pixel is bg ^ ((fg ^ bg) & mask). Written with vector types a row at a
-// time, so the select is a handful of SSE2 instructions rather than one branch per pixel.
-using Bytes8 = int8_t __attribute__((vector_size(8)));
-using Bytes16 = int8_t __attribute__((vector_size(16)));
-using Pixels8 = uint32_t __attribute__((vector_size(32)));
-using Pixels16 = uint32_t __attribute__((vector_size(64)));
+// Glyph bytes are 0x00 or 0xFF (fonts.h), so a byte widened by repeating it is already the
+// pixel's mask and a pixel is bg ^ ((fg ^ bg) & mask): no branch per pixel. With SSE2 (always
+// there on x86-64) four pixels are made and stored at once, which makes a full page about four
+// times faster than a pixel at a time.
+#if defined(__SSE2__)
+
+struct RowColours {
+    __m128i bg, fg_xor_bg;
+};
+
+RowColours row_colours(uint32_t fg, uint32_t bg) {
+    return {_mm_set1_epi32(static_cast<int32_t>(bg)),
+            _mm_set1_epi32(static_cast<int32_t>(fg ^ bg))};
+}
+
+// Four pixels from four 32-bit masks.
+void store4(uint32_t* out, __m128i mask, const RowColours& colours) {
+    const __m128i pixels = _mm_xor_si128(colours.bg, _mm_and_si128(colours.fg_xor_bg, mask));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pixels);
+}
+
+// Eight bytes, each widened to 16 bits, stored as eight pixels.
+void store8(uint32_t* out, __m128i words, const RowColours& colours) {
+    store4(out, _mm_unpacklo_epi16(words, words), colours);
+    store4(out + 4, _mm_unpackhi_epi16(words, words), colours);
+}
 
 void draw_row(uint32_t* out, const uint8_t* bits, uint32_t fg, uint32_t bg) {
-    Bytes8 row;
-    std::memcpy(&row, bits, sizeof row);
-    const Pixels8 mask = __builtin_convertvector(row, Pixels8);
-    const Pixels8 pixels = bg ^ ((fg ^ bg) & mask);
-    std::memcpy(out, &pixels, sizeof pixels);
+    const __m128i row = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bits));
+    store8(out, _mm_unpacklo_epi8(row, row), row_colours(fg, bg));
 }
 
 void draw_doubled_row(uint32_t* out, const uint8_t* bits, uint32_t fg, uint32_t bg) {
-    Bytes16 row;
-    for (int i = 0; i < 16; ++i) row[i] = static_cast<int8_t>(bits[i / 2]);
-    const Pixels16 mask = __builtin_convertvector(row, Pixels16);
-    const Pixels16 pixels = bg ^ ((fg ^ bg) & mask);
-    std::memcpy(out, &pixels, sizeof pixels);
+    const RowColours colours = row_colours(fg, bg);
+    const __m128i row = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bits));
+    const __m128i doubled = _mm_unpacklo_epi8(row, row);  // each source pixel twice
+    store8(out, _mm_unpacklo_epi8(doubled, doubled), colours);
+    store8(out + 8, _mm_unpackhi_epi8(doubled, doubled), colours);
 }
+
+#else
+
+uint32_t pick(uint8_t glyph_byte, uint32_t fg, uint32_t bg) {
+    const uint32_t mask = static_cast<uint32_t>(-static_cast<int32_t>(glyph_byte != 0));
+    return bg ^ ((fg ^ bg) & mask);
+}
+
+void draw_row(uint32_t* out, const uint8_t* bits, uint32_t fg, uint32_t bg) {
+    for (int i = 0; i < 8; ++i) out[i] = pick(bits[i], fg, bg);
+}
+
+void draw_doubled_row(uint32_t* out, const uint8_t* bits, uint32_t fg, uint32_t bg) {
+    for (int i = 0; i < 16; ++i) out[i] = pick(bits[i / 2], fg, bg);
+}
+
+#endif
 
 void draw_glyph(uint32_t* origin, const TextLayout& layout, const glyph_info& glyph, uint32_t fg,
                 uint32_t bg) {

@@ -22,6 +22,9 @@ Atom wm_delete_window = 0;
 KeyCode pause_keycode = 0;
 KeyCode break_keycode = 0;
 KeyCode scroll_lock_keycode = 0;
+KeyCode return_keycode = 0;
+KeyCode keypad_enter_keycode = 0;
+bool enter_was_last = false;
 // Written once by the window thread when the hooks are installed; read by request_window_redraw.
 std::atomic<Window> hooked_window{0};
 
@@ -51,6 +54,8 @@ void report_key(const XKeyEvent& key, bool down) {
 
 Bool on_key_press(Display* display, XEvent* event, xEvent* wire) {
     Bool keep = original_key_press(display, event, wire);
+    const KeyCode code = static_cast<KeyCode>(event->xkey.keycode);
+    enter_was_last = code != 0 && (code == return_keycode || code == keypad_enter_keycode);
     report_key(event->xkey, true);
     return keep;
 }
@@ -62,6 +67,8 @@ Bool on_key_release(Display* display, XEvent* event, xEvent* wire) {
 }
 
 }  // namespace
+
+bool last_key_pressed_was_enter() { return enter_was_last; }
 
 void request_window_redraw() {
     const Window window = hooked_window.load(std::memory_order_acquire);
@@ -86,6 +93,8 @@ void install_window_event_hooks(void* x_display, const WindowEventSink& sink) {
     break_keycode = XKeysymToKeycode(display, XK_Break);
     if (break_keycode == pause_keycode) break_keycode = 0;
     scroll_lock_keycode = XKeysymToKeycode(display, XK_Scroll_Lock);
+    return_keycode = XKeysymToKeycode(display, XK_Return);
+    keypad_enter_keycode = XKeysymToKeycode(display, XK_KP_Enter);
     original_client_message = XESetWireToEvent(display, ClientMessage, on_client_message);
     original_key_press = XESetWireToEvent(display, KeyPress, on_key_press);
     original_key_release = XESetWireToEvent(display, KeyRelease, on_key_release);

@@ -12,6 +12,10 @@ struct WindowEventSink {
 // 100019 (Pause), 100318 (Break: Pause with Ctrl) and 100302 (Scroll Lock).
 void install_window_event_hooks(void* x_display, const WindowEventSink& sink);
 
+// Whether the last key pressed in the window was Enter (main or keypad). X delivers Ctrl+Enter
+// as the same character as Ctrl+M; this tells them apart. Window thread.
+bool last_key_pressed_was_enter();
+
 // Asks the window thread to redraw now (an Expose event through a private connection of the
 // calling thread), so a new frame need not wait for the next redisplay timer. Any thread other
 // than the window thread; does nothing before the hooks are installed.

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "errors/errors.h"
-#include "strings/private/string_parts.h"
 #include "strings/private/stores.h"
+#include "strings/private/string_parts.h"
 
 namespace {
 

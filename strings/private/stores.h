@@ -102,28 +102,10 @@ void write_cmem_descriptor(string_desc* s);
 void detach_field_link(string_desc* s);
 void store_field_link(string_desc* s);
 
-
 // The next capacity of a list that doubles: 0 when it would leave the 32-bit range.
 inline int32_t doubled_capacity(int32_t capacity) {
     if (capacity < 1) return 1;
     return capacity >= INT32_MAX / 2 ? 0 : capacity * 2;
-}
-
-// Field by field: the stores then match the widths of the loads that soon read the fields back,
-// which a few wide stores over the whole record do not (measured: the wide clear cost most of a
-// string_from_text).
-inline void clear_descriptor(string_desc* s) {
-    s->chars = nullptr;
-    s->len = 0;
-    s->in_cmem = 0;
-    s->cmem_descriptor = nullptr;
-    s->cmem_descriptor_offset = 0;
-    s->home_index = 0;
-    s->is_temp = 0;
-    s->temp_index = 0;
-    s->is_fixed = 0;
-    s->is_readonly = 0;
-    s->field_link = nullptr;
 }
 
 // A cleared descriptor: the free stack first, then the current block.
@@ -131,7 +113,7 @@ inline string_desc* take_descriptor() {
     DescriptorPool& pool = descriptor_pool;
     if (pool.free_count > 0) {
         string_desc* s = pool.free_stack[--pool.free_count];
-        clear_descriptor(s);
+        *s = string_desc{};
         return s;
     }
     if (pool.block_used < pool.block_records) return &pool.records[pool.block_used++];

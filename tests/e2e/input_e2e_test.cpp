@@ -51,7 +51,12 @@ TEST_F(InputE2E, StringAndSingleInputShowOnlyAcceptedKeys) {
     for (KeySym key : {XK_Left, XK_Right, XK_Up, XK_Home, XK_F1}) {
         ASSERT_TRUE(driver.session.press_key(key));
     }
-    ASSERT_TRUE(driver.type("!\n"));
+    // Ctrl+Enter is a line feed, which INPUT ignores; Enter ends the line.
+    ASSERT_TRUE(driver.session.press_key(XK_Return, kControl));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(driver.type("!"));
+    ASSERT_TRUE(row_becomes(1, "Text? Hi \"you\"!")) << screen.text();
+    ASSERT_TRUE(driver.type("\n"));
     ASSERT_TRUE(row_becomes(2, "[Hi \"you\"!]")) << screen.text();
     ASSERT_TRUE(row_becomes(3, "Number?")) << screen.text();
     // Letters, a second point, a D exponent and a comma are refused as they are typed.

@@ -1,5 +1,6 @@
 // The string functions: results, clipping, errors, and which arguments they consume.
 #include <functional>
+#include <unordered_set>
 
 #include "strings_fixture.h"
 
@@ -130,6 +131,43 @@ TEST_F(StringsTest, ConcatenationConsumesTemporaryOperands) {
     EXPECT_EQ(text(v), "EF");
     string_release_temps(1, 0);
     EXPECT_EQ(temp_top, 1);
+}
+
+// A writable temporary at the end of the space takes the second operand into the bytes its
+// allocation already holds; otherwise a new temporary is made.
+TEST_F(StringsTest, ConcatenationAppendsInPlaceWhenTheAllocationHasRoom) {
+    string_desc* number = temporary(" 42");
+    string_desc* result = string_concat(number, literal(" "));
+    EXPECT_EQ(result, number);
+    EXPECT_EQ(text(result), " 42 ");
+    EXPECT_EQ(temp_top, number->temp_index + 1) << "the literal was consumed";
+
+    string_desc* chain = string_concat(string_concat(result, literal("ab")), literal("cd"));
+    EXPECT_EQ(chain, number);
+    EXPECT_EQ(text(chain), " 42 abcd");
+
+    static const std::string long_text(40, 'x');
+    string_desc* full = string_concat(chain, literal(long_text));
+    EXPECT_NE(full, chain) << "past the allocation: a new string";
+    EXPECT_EQ(text(full), " 42 abcd" + std::string(40, 'x'));
+
+    string_desc* earlier = temporary("early");
+    temporary("later");
+    string_desc* copy = string_concat(earlier, literal("!"));
+    EXPECT_NE(copy, earlier) << "not the last string of the space";
+    EXPECT_EQ(text(copy), "early!");
+}
+
+TEST_F(StringsTest, ConcatenatingATemporaryWithItselfFreesItOnce) {
+    string_desc* t = temporary("ab");
+    string_desc* twice = string_concat(t, t);
+    EXPECT_EQ(text(twice), "abab");
+    int32_t released = descriptor_pool.free_count;
+    string_release_temps(1, 0);
+    EXPECT_EQ(descriptor_pool.free_count, released + 1);
+    std::unordered_set<const string_desc*> distinct(
+        descriptor_pool.free_stack, descriptor_pool.free_stack + descriptor_pool.free_count);
+    EXPECT_EQ(distinct.size(), size_t(descriptor_pool.free_count));
 }
 
 TEST_F(StringsTest, Comparisons) {
