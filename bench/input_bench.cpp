@@ -2,6 +2,8 @@
 // the same loop so that a noisy machine slows both sides alike.
 #include <benchmark/benchmark.h>
 
+#include "bench/ratio.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -20,7 +22,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kRepeats = 16;                   // operations per timed block
 constexpr size_t kFrameBytes = 640 * 400 * 4;  // one display frame
 constexpr size_t kPageBytes = 80 * 25 * 2;     // one text page
@@ -34,27 +35,6 @@ void start_runtime() {
     keyboard_init();
     console_init();
     auto_display = 1;
-}
-
-// Times baseline and subject blocks alternately; the reported time is the subject's per
-// operation and the counter "ratio" is subject time / baseline time.
-template <typename Baseline, typename Subject>
-void run_against(benchmark::State& state, Baseline baseline, Subject subject) {
-    double baseline_s = 0, subject_s = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (int i = 0; i < kRepeats; ++i) baseline();
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        for (int i = 0; i < kRepeats; ++i) subject();
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        baseline_s += std::chrono::duration<double>(t1 - t0).count();
-        subject_s += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count() / kRepeats);
-    }
-    state.counters["baseline_ns"] = baseline_s * 1e9 / double(state.iterations() * kRepeats);
-    state.counters["ratio"] = subject_s / baseline_s;
 }
 
 // The keys INPUT reads, one per call, over and over.
@@ -76,8 +56,7 @@ void set_script(const std::string& keys) {
 void BM_KeyPressToQueue(benchmark::State& state) {
     start_runtime();
     static char buffer[8];
-    run_against(
-        state, [] { std::snprintf(buffer, sizeof buffer, "%c", 'a'); },
+    run_against(state, kRepeats, [] { std::snprintf(buffer, sizeof buffer, "%c", 'a'); },
         [] {
             key_down('a');
             key_up('a');
@@ -93,8 +72,7 @@ void BM_InputGuess(benchmark::State& state) {
     static std::vector<uint8_t> from(kPageBytes), to(kPageBytes);
     static float guess = 0;
     set_script("123\r");
-    run_against(
-        state, [] { std::memcpy(to.data(), from.data(), kPageBytes); },
+    run_against(state, kRepeats, [] { std::memcpy(to.data(), from.data(), kPageBytes); },
         [] {
             destination_image->cursor_col = 1;
             destination_image->cursor_row = 1;
@@ -113,8 +91,7 @@ void BM_InputBackspaceRedraw(benchmark::State& state) {
     static std::vector<uint8_t> from(kFrameBytes), to(kFrameBytes);
     string_desc* text = string_new(0, false);  // each run starts new string stores
     set_script(std::string(200, 'x') + std::string(20, '\b') + "\r");
-    run_against(
-        state, [] { std::memcpy(to.data(), from.data(), kFrameBytes); },
+    run_against(state, kRepeats, [] { std::memcpy(to.data(), from.data(), kFrameBytes); },
         [text] {
             destination_image->cursor_col = 1;
             destination_image->cursor_row = 1;

@@ -2,6 +2,8 @@
 // alternately in the same loop so that a noisy machine slows both sides alike.
 #include <benchmark/benchmark.h>
 
+#include "bench/ratio.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -16,33 +18,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kRepeats = 64;  // operations per timed block, well above the clock's resolution
 constexpr int kWidth = 640, kHeight = 400;
 // Only the subject's time counts towards the minimum; for operations much cheaper than their
 // snprintf baseline the default would make the run last minutes.
 constexpr double kCheapMinTime_s = 0.05;
-
-// Times baseline and subject blocks alternately; the reported time is the subject's per
-// operation and the counter "ratio" is subject time / baseline time.
-template <typename Baseline, typename Subject>
-void run_against(benchmark::State& state, Baseline baseline, Subject subject) {
-    double baseline_s = 0, subject_s = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (int i = 0; i < kRepeats; ++i) baseline();
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        for (int i = 0; i < kRepeats; ++i) subject();
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        baseline_s += std::chrono::duration<double>(t1 - t0).count();
-        subject_s += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count() / kRepeats);
-    }
-    state.counters["baseline_ns"] = baseline_s * 1e9 / double(state.iterations() * kRepeats);
-    state.counters["ratio"] = subject_s / baseline_s;
-}
 
 char text[32];
 void format_number() {
@@ -53,8 +33,7 @@ void format_number() {
 // Padding a text frame for a GL that refuses 640 x 400 textures, against copying the frame.
 void BM_PadFrameVsFrameMemcpy(benchmark::State& state) {
     std::vector<uint32_t> frame(static_cast<size_t>(kWidth) * kHeight, 0xFF112233u), copy(frame.size());
-    run_against(
-        state, [&] { std::memcpy(copy.data(), frame.data(), frame.size() * 4); },
+    run_against(state, kRepeats, [&] { std::memcpy(copy.data(), frame.data(), frame.size() * 4); },
         [&] { benchmark::DoNotOptimize(pad_pixels(frame.data(), kWidth, kHeight, 1024, 512)); });
 }
 BENCHMARK(BM_PadFrameVsFrameMemcpy)->UseManualTime();
@@ -70,7 +49,7 @@ void BM_IdleDisplayCallbackVsSnprintf(benchmark::State& state) {
     frame_pool[0].state.store(kFrameShowing);
     last_frame_sequence.store(1);
     renderer.last_rendered_sequence = 1;
-    run_against(state, format_number, [] { renderer_display(); });
+    run_against(state, kRepeats, format_number, [] { renderer_display(); });
     frame_pool[0].pixels = nullptr;
     frame_pool_init();
 }
@@ -78,7 +57,7 @@ BENCHMARK(BM_IdleDisplayCallbackVsSnprintf)->UseManualTime()->MinTime(kCheapMinT
 
 // The per-drawing arithmetic: the view and the quad of the software page.
 void BM_ViewAndQuadVsSnprintf(benchmark::State& state) {
-    run_against(state, format_number, [] {
+    run_against(state, kRepeats, format_number, [] {
         const View view = compute_view({kWidth, kHeight, 1920, 1080, 2, false, 0});
         benchmark::DoNotOptimize(
             map_image_quad(view, {0, 0, kWidth - 1, kHeight - 1}, {0, 0, kWidth - 1, kHeight - 1}, kWidth, kHeight));
@@ -91,7 +70,7 @@ void BM_ListLookupVsSnprintf(benchmark::State& state) {
     generic_list* list = list_new(64, true);
     for (int i = 0; i < 1000; ++i) list_add(list);
     int32_t number = 0;
-    run_against(state, format_number, [&] {
+    run_against(state, kRepeats, format_number, [&] {
         number = number % 1000 + 1;
         benchmark::DoNotOptimize(list_get(list, number));
     });
