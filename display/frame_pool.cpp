@@ -19,6 +19,7 @@ uint32_t previous_palette[256];
 int32_t previous_blink_phase = 0;
 int32_t previous_cursor_phase = 0;
 cell_position previous_cursor_cell{-1, -1};
+uint32_t previous_cursor_look = 0;
 
 namespace {
 
@@ -143,6 +144,7 @@ void frame_pool_init() {
     for (uint32_t& colour : previous_palette) colour = 0;
     previous_blink_phase = previous_cursor_phase = 0;
     previous_cursor_cell = {-1, -1};
+    previous_cursor_look = 0;
     previous_frame_valid.store(false, std::memory_order_relaxed);
     force_full_frame.store(false, std::memory_order_relaxed);
     blink_counter.store(0, std::memory_order_relaxed);

@@ -68,3 +68,4 @@ extern uint32_t previous_palette[256];   // palette of the last text or palette 
 extern int32_t previous_blink_phase;     // 0 or 1
 extern int32_t previous_cursor_phase;    // 0 or 1
 extern cell_position previous_cursor_cell;
+extern uint32_t previous_cursor_look;     // visible flag and shape of the cursor last drawn

@@ -28,7 +28,14 @@ struct TextFrameState {
     int32_t cursor_phase;  // 1: cursor shown
     cell_position cursor;  // where the cursor is shown
     bool cursor_moved;
+    uint32_t cursor_look;      // visible flag and shape, to notice a cursor switched or reshaped
+    bool cursor_look_changed;
 };
+
+uint32_t cursor_look_of(const screen_image& image) {
+    return uint32_t(image.cursor_visible) << 16 | uint32_t(image.cursor_start) << 8 |
+           image.cursor_stop;
+}
 
 bool operator==(cell_position a, cell_position b) { return a.column == b.column && a.row == b.row; }
 
@@ -123,7 +130,8 @@ bool needs_redraw(const uint8_t* cell, const uint8_t* saved, cell_position at,
                   const TextFrameState& state) {
     if (!state.compare || cell[0] != saved[0] || cell[1] != saved[1]) return true;
     if ((cell[1] & 0x80) && state.blink_phase != previous_blink_phase) return true;
-    if (at == state.cursor && (state.cursor_phase != previous_cursor_phase || state.cursor_moved)) {
+    if (at == state.cursor && (state.cursor_phase != previous_cursor_phase || state.cursor_moved ||
+                               state.cursor_look_changed)) {
         return true;
     }
     return state.cursor_moved && at == previous_cursor_cell;
@@ -185,6 +193,16 @@ bool palette_unchanged(const screen_image& image, bool compare) {
     return false;
 }
 
+// A phase flip shows only where something blinks: the visible cursor or a blinking character.
+bool something_blinks(const screen_image& image, size_t cell_bytes) {
+    if (image.cursor_visible == 1) return true;
+    if (!blink_enabled) return false;
+    for (size_t i = 1; i < cell_bytes; i += 2) {
+        if (image.pixels[i] & 0x80) return true;
+    }
+    return false;
+}
+
 // Decides the comparison and the phases; false when nothing visible changed.
 bool text_frame_changed(const screen_image& image, size_t cell_bytes, TextFrameState& state) {
     const bool cells_changed =
@@ -193,14 +211,20 @@ bool text_frame_changed(const screen_image& image, size_t cell_bytes, TextFrameS
     state.blink_phase = state.cursor_phase = phase;
     state.cursor = cursor_cell(image);
     state.cursor_moved = !(state.cursor == previous_cursor_cell);
-    if (!state.compare || cells_changed || state.cursor_moved) return true;
-    return phase != previous_blink_phase || phase != previous_cursor_phase;
+    state.cursor_look = cursor_look_of(image);
+    state.cursor_look_changed = state.cursor_look != previous_cursor_look;
+    if (!state.compare || cells_changed || state.cursor_moved || state.cursor_look_changed) {
+        return true;
+    }
+    const bool phase_flipped = phase != previous_blink_phase || phase != previous_cursor_phase;
+    return phase_flipped && something_blinks(image, cell_bytes);
 }
 
 void remember_phases(const TextFrameState& state) {
     previous_blink_phase = state.blink_phase;
     previous_cursor_phase = state.cursor_phase;
     previous_cursor_cell = state.cursor;
+    previous_cursor_look = state.cursor_look;
 }
 
 }  // namespace

@@ -15,17 +15,8 @@ namespace {
 
 int32_t glut_modifiers() { return glutGetModifiers(); }
 
-// Ctrl+Enter arrives from X as 13, like Ctrl+M; the keyboard handler expects the line feed
-// that PC keyboards deliver for it.
-int32_t character_of(unsigned char key) {
-    if (key == 13 && (glutGetModifiers() & GLUT_ACTIVE_CTRL) && last_key_pressed_was_enter()) {
-        return 10;
-    }
-    return key;
-}
-
-void on_keyboard(unsigned char key, int, int) { on_char_key(character_of(key), true); }
-void on_keyboard_up(unsigned char key, int, int) { on_char_key(character_of(key), false); }
+void on_keyboard(unsigned char key, int, int) { on_char_key(key, true); }
+void on_keyboard_up(unsigned char key, int, int) { on_char_key(key, false); }
 void on_special(int key, int, int) { on_special_key(key, true); }
 void on_special_up(int key, int, int) { on_special_key(key, false); }
 

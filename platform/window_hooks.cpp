@@ -24,7 +24,7 @@ KeyCode break_keycode = 0;
 KeyCode scroll_lock_keycode = 0;
 KeyCode return_keycode = 0;
 KeyCode keypad_enter_keycode = 0;
-bool enter_was_last = false;
+KeyCode line_feed_keycode = 0; // the J key: Ctrl+J is the line feed
 // Written once by the window thread when the hooks are installed; read by request_window_redraw.
 std::atomic<Window> hooked_window{0};
 
@@ -42,33 +42,42 @@ Bool on_client_message(Display* display, XEvent* event, xEvent* wire) {
     return keep;
 }
 
+// Ctrl+Pause and Ctrl+Scroll Lock are Break. Ctrl is read from the event itself: these hooks
+// run as Xlib reads events off the wire, before freeglut has dispatched the Ctrl press.
 void report_key(const XKeyEvent& key, bool down) {
     if (!event_sink.key_changed) return;
+    const bool with_ctrl = (key.state & ControlMask) != 0;
     if (key.keycode == pause_keycode || key.keycode == break_keycode) {
-        bool with_ctrl = (key.state & ControlMask) != 0 || key.keycode != pause_keycode;
-        event_sink.key_changed(with_ctrl ? 100318 : 100019, down);
+        event_sink.key_changed(with_ctrl || key.keycode != pause_keycode ? 100318 : 100019, down);
     } else if (key.keycode == scroll_lock_keycode) {
-        event_sink.key_changed(100302, down);
+        event_sink.key_changed(with_ctrl ? 100318 : 100302, down);
+    }
+}
+
+// X gives Ctrl+Enter the character of Ctrl+M (13); a PC keyboard gives the line feed (10).
+// The event becomes Ctrl+J, whose character freeglut then reads as 10.
+void make_ctrl_enter_a_line_feed(XKeyEvent& key) {
+    if (!(key.state & ControlMask) || line_feed_keycode == 0) return;
+    if (key.keycode == return_keycode || key.keycode == keypad_enter_keycode) {
+        key.keycode = line_feed_keycode;
     }
 }
 
 Bool on_key_press(Display* display, XEvent* event, xEvent* wire) {
     Bool keep = original_key_press(display, event, wire);
-    const KeyCode code = static_cast<KeyCode>(event->xkey.keycode);
-    enter_was_last = code != 0 && (code == return_keycode || code == keypad_enter_keycode);
+    make_ctrl_enter_a_line_feed(event->xkey);
     report_key(event->xkey, true);
     return keep;
 }
 
 Bool on_key_release(Display* display, XEvent* event, xEvent* wire) {
     Bool keep = original_key_release(display, event, wire);
+    make_ctrl_enter_a_line_feed(event->xkey);
     report_key(event->xkey, false);
     return keep;
 }
 
 }  // namespace
-
-bool last_key_pressed_was_enter() { return enter_was_last; }
 
 void request_window_redraw() {
     const Window window = hooked_window.load(std::memory_order_acquire);
@@ -95,6 +104,7 @@ void install_window_event_hooks(void* x_display, const WindowEventSink& sink) {
     scroll_lock_keycode = XKeysymToKeycode(display, XK_Scroll_Lock);
     return_keycode = XKeysymToKeycode(display, XK_Return);
     keypad_enter_keycode = XKeysymToKeycode(display, XK_KP_Enter);
+    line_feed_keycode = XKeysymToKeycode(display, XK_j);
     original_client_message = XESetWireToEvent(display, ClientMessage, on_client_message);
     original_key_press = XESetWireToEvent(display, KeyPress, on_key_press);
     original_key_release = XESetWireToEvent(display, KeyRelease, on_key_release);

@@ -1,5 +1,5 @@
 // Window events that freeglut does not deliver: the close request and the Pause, Break and
-// Scroll Lock keys, caught as Xlib converts them from the wire.
+// Scroll Lock keys, caught as Xlib converts them from the wire; Ctrl+Enter made a line feed.
 #pragma once
 
 struct WindowEventSink {
@@ -9,12 +9,8 @@ struct WindowEventSink {
 
 // Installs the hooks on the window's X connection. Window thread only, after the window exists;
 // the sink runs on the window thread while freeglut reads its events. The codes passed are
-// 100019 (Pause), 100318 (Break: Pause with Ctrl) and 100302 (Scroll Lock).
+// 100019 (Pause), 100318 (Break: Pause or Scroll Lock with Ctrl) and 100302 (Scroll Lock).
 void install_window_event_hooks(void* x_display, const WindowEventSink& sink);
-
-// Whether the last key pressed in the window was Enter (main or keypad). X delivers Ctrl+Enter
-// as the same character as Ctrl+M; this tells them apart. Window thread.
-bool last_key_pressed_was_enter();
 
 // Asks the window thread to redraw now (an Expose event through a private connection of the
 // calling thread), so a new frame need not wait for the next redisplay timer. Any thread other

@@ -276,6 +276,10 @@ TEST_F(ProducerTest, CursorBlinksAndHidesWithItsFlag) {
     const Step steps[] = {
         {0, 1, true, false},  {7, 1, false, false}, {8, 1, true, true},
         {15, 1, false, true}, {16, 1, true, false}, {24, 0, true, false},
+        // Nothing blinks once the cursor is off: a phase flip makes no frame.
+        {32, 0, false, false}, {40, 0, false, false},
+        // Switching the cursor on shows it at once, in the shown phase.
+        {41, 1, true, true},
     };
     for (const Step& s : steps) {
         blink_counter = s.counter;

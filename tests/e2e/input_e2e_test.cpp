@@ -53,7 +53,6 @@ TEST_F(InputE2E, StringAndSingleInputShowOnlyAcceptedKeys) {
     }
     // Ctrl+Enter is a line feed, which INPUT ignores; Enter ends the line.
     ASSERT_TRUE(driver.session.press_key(XK_Return, kControl));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_TRUE(driver.type("!"));
     ASSERT_TRUE(row_becomes(1, "Text? Hi \"you\"!")) << screen.text();
     ASSERT_TRUE(driver.type("\n"));
