@@ -32,6 +32,14 @@ int score_of(int secret, int guess) {
     return score;
 }
 
+// The line the game prints for a score.
+std::string score_line(int score) {
+    std::string line = " ";
+    line += std::to_string(score);
+    line += score == 1 ? " point for this one." : " points for this one.";
+    return line;
+}
+
 std::vector<int> all_possible_secrets() {
     std::vector<int> secrets;
     for (int n = 100; n <= 999; ++n) {
@@ -253,8 +261,7 @@ TEST_F(KeldoraGameE2E, LosingRevealsTheNumberAndEveryScoreWasRight) {
             ASSERT_TRUE(r);
             won = r->kind == Reaction::Finished && i < 19;
             if (r->kind == Reaction::Score) {
-                EXPECT_EQ(r->line, std::to_string(r->score).insert(0, " ") +
-                                       (r->score == 1 ? " point for this one." : " points for this one."));
+                EXPECT_EQ(r->line, score_line(r->score));
                 EXPECT_EQ(r->next_guess, i + 2);
             }
             if (r->kind != Reaction::Hint && r->kind != Reaction::Finished) scores.push_back(r->score);
@@ -279,10 +286,7 @@ TEST_F(KeldoraGameE2E, LosingRevealsTheNumberAndEveryScoreWasRight) {
             EXPECT_EQ(scores[static_cast<size_t>(i)], score_of(secret, guesses[i]))
                 << "guess " << guesses[i] << " against " << secret;
         }
-        EXPECT_TRUE(screen.find_text(std::to_string(score_of(secret, guesses[19])) +
-                                     (score_of(secret, guesses[19]) == 1 ? " point for this one."
-                                                                         : " points for this one."))
-                        .found());
+        EXPECT_TRUE(screen.find_text(score_line(score_of(secret, guesses[19]))).found());
         return;
     }
     FAIL() << "every attempt guessed the secret by chance";
