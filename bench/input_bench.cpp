@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/ratio.h"
+#include "tests/support/runtime_reset.h"
 
 #include <chrono>
 #include <cstdio>
@@ -27,13 +28,7 @@ constexpr size_t kFrameBytes = 640 * 400 * 4;  // one display frame
 constexpr size_t kPageBytes = 80 * 25 * 2;     // one text page
 
 void start_runtime() {
-    errors_reset_for_tests();
-    control_reset_for_tests();
-    low_memory_clear();
-    strings_init();
-    fonts_and_palettes_init();
-    keyboard_init();
-    console_init();
+    reset_runtime_for_tests();
     auto_display = 1;
 }
 

@@ -13,17 +13,12 @@
 #include "host/low_memory.h"
 #include "input/keyboard.h"
 #include "strings/strings.h"
+#include "tests/support/runtime_reset.h"
 
 class ConsoleTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        errors_reset_for_tests();
-        control_reset_for_tests();
-        low_memory_clear();
-        strings_init();
-        fonts_and_palettes_init();
-        keyboard_init();
-        console_init();
+        reset_runtime_for_tests();
     }
 
     static screen_image& dest() { return *destination_image; }

@@ -17,6 +17,7 @@
 #include "input/input.h"
 #include "input/keyboard.h"
 #include "strings/strings.h"
+#include "tests/support/runtime_reset.h"
 
 // Keys as read_key returns them: one character, or character 0 and a scan code.
 inline std::string extended_key(uint8_t scan) { return std::string(1, '\0') + char(scan); }
@@ -25,13 +26,7 @@ inline const std::string kUp = extended_key(72);
 class InputTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        errors_reset_for_tests();
-        control_reset_for_tests();
-        low_memory_clear();
-        strings_init();
-        fonts_and_palettes_init();
-        keyboard_init();
-        console_init();
+        reset_runtime_for_tests();
         auto_display = 1;
         script().clear();
         next_index() = 0;

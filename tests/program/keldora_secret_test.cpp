@@ -17,6 +17,7 @@
 #include "numbers/private/clock_seam.h"
 #include "program/keldora.h"
 #include "strings/strings.h"
+#include "tests/support/runtime_reset.h"
 
 namespace {
 
@@ -73,13 +74,7 @@ class KeldoraSecret : public ::testing::Test {
 
     // Runs the routine up to the first guess prompt, answering "n" to the rules.
     int routine_secret(int64_t clock_value_ms) {
-        control_reset_for_tests();
-        errors_reset_for_tests();
-        low_memory_clear();
-        strings_init();
-        fonts_and_palettes_init();
-        console_init();
-        keyboard_init();
+        reset_runtime_for_tests();
         numbers_reset_for_tests();
         keldora_reset_for_tests();
         fixed_clock_ms = clock_value_ms;
