@@ -74,8 +74,12 @@ TEST_F(InputE2E, BackspaceAcrossAWrappedLineAndTab) {
     type_at_typing_speed(letters);
     ASSERT_TRUE(row_becomes(2, letters.substr(74))) << screen.text();
     ASSERT_TRUE(driver.type(std::string(11, '\b')));
-    ASSERT_TRUE(row_becomes(2, "")) << screen.text();
-    EXPECT_EQ(screen.row_text(1), "Text? " + letters.substr(0, 73) + " ");
+    // Row 2 empties after the tenth key; wait for the eleventh, which takes row 1's last letter.
+    const std::string shortened = "Text? " + letters.substr(0, 73) + " ";
+    ASSERT_TRUE(driver.wait_for(
+        [&](const DecodedScreen& s) { return s.row_text(1) == shortened && trimmed(s.row_text(2)).empty(); },
+        &screen))
+        << screen.text();
     // The next key continues the line exactly where typing from the start would put it: the
     // last column of row 1, then row 2.
     ASSERT_TRUE(driver.type("XY"));
