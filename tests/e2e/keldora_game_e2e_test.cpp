@@ -300,11 +300,14 @@ TEST_F(KeldoraGameE2E, WinPlayAgainWithoutRulesThenByeAndTheEndPrompt) {
     // Play again: "Here we go..." and a new number, without the rules.
     DecodedScreen again;
     ASSERT_TRUE(answer_and_wait("Y", &again));
-    TextPosition go = again.find_text("Here we go...");
-    ASSERT_TRUE(go.found()) << again.text();
-    EXPECT_FALSE(again.find_text("I'll think of").found());
-    EXPECT_EQ(trimmed(again.row_text(go.row + 1)), "I've picked my number.");
-    EXPECT_EQ(trimmed(again.row_text(go.row + 3)), "Guess #1?");
+    // The first game may still be on screen above: read the new one upwards from its prompt.
+    const auto [prompt_row, prompt] = last_row(again);
+    ASSERT_EQ(prompt, "Guess #1?") << again.text();
+    EXPECT_EQ(trimmed(again.row_text(prompt_row - 2)), "I've picked my number.");
+    EXPECT_EQ(trimmed(again.row_text(prompt_row - 3)), "Here we go...");
+    int reply_row = prompt_row - 4;
+    while (reply_row > 1 && trimmed(again.row_text(reply_row)).empty()) --reply_row;
+    EXPECT_EQ(trimmed(again.row_text(reply_row)), "Play again (Y/N)? Y") << "no rules in between";
     ASSERT_GT(play_to_win(1), 0) << screen.text();
 
     // An empty reply ends the game; the key typed right after the Enter was in the buffer
