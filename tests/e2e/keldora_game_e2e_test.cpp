@@ -259,7 +259,7 @@ TEST_F(KeldoraGameE2E, LosingRevealsTheNumberAndEveryScoreWasRight) {
         for (int i = 0; i < 20 && !won; ++i) {
             std::optional<Reaction> r = guess(std::to_string(guesses[i]));
             ASSERT_TRUE(r);
-            won = r->kind == Reaction::Finished && i < 19;
+            won = r->kind == Reaction::Finished && r->screen.find_text("You guessed it").found();
             if (r->kind == Reaction::Score) {
                 EXPECT_EQ(r->line, score_line(r->score));
                 EXPECT_EQ(r->next_guess, i + 2);
