@@ -310,9 +310,9 @@ TEST_F(KeldoraGameE2E, WinPlayAgainWithoutRulesThenByeAndTheEndPrompt) {
     EXPECT_EQ(trimmed(again.row_text(reply_row)), "Play again (Y/N)? Y") << "no rules in between";
     ASSERT_GT(play_to_win(1), 0) << screen.text();
 
-    // An empty reply ends the game; the key typed right after the Enter was in the buffer
-    // before the prompt appeared, so it does not end it.
-    ASSERT_TRUE(driver.type("\nx"));
+    // An empty reply ends the game; the key typed together with the Enter is in the buffer
+    // before the prompt appears, so it does not end it.
+    ASSERT_TRUE(driver.type("\nx", /*at_once=*/true));
     DecodedScreen end;
     ASSERT_TRUE(driver.wait_for_text("Press any key to continue", &end)) << end.text();
     EXPECT_EQ(end.find_text("Press any key to continue").row, 25);
