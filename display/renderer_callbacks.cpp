@@ -7,21 +7,17 @@
 #include "display/private/gl_state.h"
 #include "display/private/renderer_state.h"
 #include "display/renderer.h"
-#include "platform/platform.h"
 
-namespace {
-// The callback sleeps this long itself, so the next timer is armed that much earlier.
-constexpr int32_t kTimerSleepMs = 4;
-}  // namespace
-
-// Asks for a redisplay, then re-arms itself: trunc(1000 / refresh_rate) - 4 ms, at least 1 ms,
-// which is 12 ms at 60 Hz and so a redisplay about every 16 ms.
+// Asks for a redisplay when the display callback would have something to draw, then re-arms
+// itself for one frame time, trunc(1000 / refresh_rate) ms: a check about every 16 ms at
+// 60 Hz. The timer takes the whole period rather than sleeping part of it inside the
+// callback, which would wake the window thread twice a frame; and an idle check posts
+// nothing, since a redisplay costs the toolkit a context switch even when nothing is drawn.
 void renderer_timer(int value) {
-    glutPostRedisplay();
-    sleep_ms(kTimerSleepMs);
+    if (renderer_has_work()) glutPostRedisplay();
     const double rate = refresh_rate.load(std::memory_order_relaxed);
     const int32_t period_ms = static_cast<int32_t>(1000.0 / rate);
-    glutTimerFunc(static_cast<unsigned>(std::max(1, period_ms - kTimerSleepMs)), renderer_timer, value);
+    glutTimerFunc(static_cast<unsigned>(std::max(1, period_ms)), renderer_timer, value);
 }
 
 void renderer_reshape(int width, int height) {

@@ -83,6 +83,11 @@ void draw_newest_frame() {
 }
 }  // namespace
 
+bool renderer_has_work() {
+    const uint64_t produced = last_frame_sequence.load(std::memory_order_acquire);
+    return !nothing_to_draw(newer_frame_ready(frame_pool, kFrameCount), produced);
+}
+
 void renderer_display() {
     if (renderer.render_busy) return;
     renderer.render_busy = true;

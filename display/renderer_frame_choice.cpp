@@ -8,7 +8,7 @@ struct Newest {
     uint64_t sequence = 0;
 };
 
-Newest newest_in_state(display_frame* pool, int32_t count, int32_t state) {
+Newest newest_in_state(const display_frame* pool, int32_t count, int32_t state) {
     Newest newest;
     for (int32_t i = 0; i < count; ++i) {
         if (pool[i].state.load(std::memory_order_acquire) != state) continue;
@@ -40,4 +40,10 @@ FrameTake take_frame(display_frame* pool, int32_t count) {
     }
     free_older_frames(pool, count, ready.index, ready.sequence);
     return {ready.index, true};
+}
+
+bool newer_frame_ready(const display_frame* pool, int32_t count) {
+    const Newest showing = newest_in_state(pool, count, kFrameShowing);
+    const Newest ready = newest_in_state(pool, count, kFrameReady);
+    return ready.index >= 0 && (showing.index < 0 || ready.sequence > showing.sequence);
 }

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/wake_signal.h"
+
 struct string_desc;
 
 // Written by END after its prompt, the error dialog's "No", and the key handler (Alt+F4, Break);
@@ -17,6 +19,9 @@ extern std::atomic<uint8_t> exit_in_progress;
 extern std::atomic<uint8_t> program_paused;
 // Set by runtime_error, the key handler and the shutdown; cleared only by statement_checkpoint.
 extern std::atomic<int32_t> checkpoint_needed;
+// Bumped by the key handler when a key enters key_queue and by the shutdown sequence once
+// exit_in_progress is set; the program thread's key waits and the timer thread sleep on it.
+extern WakeSignal program_wake;
 // Bit 1 set by halt_program_thread, bit 2 by the timer thread as it ends; read by the shutdown.
 extern std::atomic<int32_t> threads_finished;
 // Written once by start-up on the window thread; read by the renderer.

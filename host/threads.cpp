@@ -11,16 +11,26 @@
 #include "platform/window_hooks.h"
 #include "program/frame.h"
 
+namespace {
+constexpr int32_t kRefreshCycleMs = 16;
+// A bound on how late the timer thread may see the shutdown if a wake-up were ever missed.
+constexpr int32_t kShutdownCheckMs = 1000;
+}  // namespace
+
 void program_thread_main(void (*routine)()) {
     routine();
     // A translated routine ends in END; one that returns still parks the thread.
     halt_program_thread();
 }
 
-// No timer events are armed by this runtime's programs, so between checks of the shutdown
-// flag the thread sleeps a refresh cycle rather than waking every millisecond.
+// No timer events are armed by this runtime's programs, so the thread sleeps until the
+// shutdown wakes it rather than waking every millisecond.
 void timer_thread_main() {
-    while (!exit_in_progress.load(std::memory_order_acquire)) sleep_ms(16);
+    for (;;) {
+        const uint32_t seen = program_wake.count();
+        if (exit_in_progress.load(std::memory_order_acquire)) break;
+        program_wake.wait_for_change(seen, kShutdownCheckMs);
+    }
     threads_finished.fetch_or(2, std::memory_order_release);
 }
 
@@ -28,6 +38,7 @@ void run_shutdown_sequence() {
     // exit_in_progress before checkpoint_needed: the checkpoint that runs must see it.
     exit_in_progress.store(1, std::memory_order_release);
     checkpoint_needed.store(1, std::memory_order_release);
+    program_wake.notify();
     while (threads_finished.load(std::memory_order_acquire) != 3) sleep_ms(16);
     close_all_files();
     process_exit(0);
@@ -60,8 +71,7 @@ void refresh_thread_main() {
     for (;;) {
         if (close_request.load(std::memory_order_acquire)) run_shutdown_sequence();
         update_bios_tick_count(clock_ms());
-        sleep_ms(15);
-        sleep_ms(1);
+        sleep_ms(kRefreshCycleMs);
         if (stop_requested.load(std::memory_order_acquire)) run_shutdown_sequence();
         odd_cycle = !odd_cycle;
         if (odd_cycle) {

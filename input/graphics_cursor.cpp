@@ -56,6 +56,10 @@ void graphics_cursor_update(GraphicsCursor* cursor, int64_t now_ms) {
     cursor->drawn = wanted;
 }
 
+bool graphics_cursor_blinks(const GraphicsCursor& cursor) {
+    return drawable(cursor.image) && blinks(*cursor.image);
+}
+
 void graphics_cursor_remove(GraphicsCursor* cursor) {
     if (!cursor->drawn || !drawable(cursor->image)) return;
     invert_cell(cursor->image);

@@ -18,7 +18,10 @@ namespace {
 // Set by tests only, before the calls they make on the same thread.
 InputKeySource key_source = nullptr;
 
-constexpr int32_t kPollMs = 10;  // how often INPUT looks at key_queue
+// With a blinking graphics cursor INPUT looks at key_queue this often. Otherwise it sleeps
+// until a key arrives or the shutdown starts, with this bound as a safety net.
+constexpr int32_t kPollMs = 10;
+constexpr int32_t kIdleWaitMs = 100;
 constexpr int32_t kTabWidth = 8;
 
 // One INPUT call. `accepted` is always a line that passed the check; `entry` is the line
@@ -43,11 +46,6 @@ struct SavedSettings {
     uint8_t cursor_visible = 0;
 };
 
-string_desc* wait_and_read_key() {
-    sleep_ms(kPollMs);
-    return read_key();
-}
-
 void print_character(uint8_t code) { print_text(string_from_bytes(&code, 1), 0); }
 
 // Image handles are negative slot numbers; slots 0 and 1 are never handed out.
@@ -69,11 +67,20 @@ int32_t next_key(LineEditor* e) {
     }
     for (;;) {
         graphics_cursor_update(&e->cursor, clock_ms());
-        string_desc* key = key_source ? key_source() : wait_and_read_key();
+        // Read before looking at the queue, so that a key arriving in between ends the wait.
+        const uint32_t seen = program_wake.count();
+        string_desc* key = key_source ? key_source() : read_key();
+        const bool nothing = !key || key->len == 0;
         const int32_t code = key && key->len == 1 ? key->chars[0] : -1;
         release_wait_temporaries(e->temp_mark);
         if (exit_in_progress.load(std::memory_order_acquire)) return -1;
         if (code >= 0) return code;
+        if (!nothing || key_source) continue;
+        if (graphics_cursor_blinks(e->cursor)) {
+            sleep_ms(kPollMs);
+        } else {
+            program_wake.wait_for_change(seen, kIdleWaitMs);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // key_queue: the 16-slot BIOS keyboard buffer in low_memory.
 #include <atomic>
 
+#include "host/control.h"
 #include "host/low_memory.h"
 #include "input/keyboard.h"
 #include "input/private/keyboard_state.h"
@@ -39,6 +40,7 @@ bool key_queue_put(uint8_t character, uint8_t scan) {
     low_memory[kBiosDataArea + tail] = character;
     low_memory[kBiosDataArea + tail + 1] = scan;
     bios_word(kTailAddress).store(next_slot(tail), std::memory_order_release);
+    program_wake.notify();
     return true;
 }
 

@@ -50,6 +50,11 @@ struct FrameTake {
     bool is_new = false;
 };
 FrameTake take_frame(display_frame* pool, int32_t count);
+// Whether take_frame would start showing a frame; moves nothing. Any thread.
+bool newer_frame_ready(const display_frame* pool, int32_t count);
+// Whether the display callback would draw now: a newer frame, a reshape, a full-screen
+// request or hardware commands. Window thread.
+bool renderer_has_work();
 
 // Window-size policy and full-screen switching before a drawing. Window thread.
 void apply_window_policy(const display_frame& frame);

@@ -16,3 +16,6 @@ struct GraphicsCursor {
 // Draws or hides the cursor for the blink phase of now_ms.
 void graphics_cursor_update(GraphicsCursor* cursor, int64_t now_ms);
 void graphics_cursor_remove(GraphicsCursor* cursor);
+// Whether the cursor blinks on the program thread's clock, so that a wait for keys must
+// wake up in time to redraw it.
+bool graphics_cursor_blinks(const GraphicsCursor& cursor);

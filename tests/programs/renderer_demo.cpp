@@ -62,8 +62,7 @@ void on_key(unsigned char key, int, int) {
 // The renderer's timer, minus the renderer.
 void bare_timer(int value) {
     glutPostRedisplay();
-    sleep_ms(4);
-    glutTimerFunc(12, bare_timer, value);
+    glutTimerFunc(16, bare_timer, value);
 }
 
 void bare_display() {}
