@@ -310,9 +310,9 @@ TEST_F(KeldoraGameE2E, WinPlayAgainWithoutRulesThenByeAndTheEndPrompt) {
     EXPECT_EQ(trimmed(again.row_text(reply_row)), "Play again (Y/N)? Y") << "no rules in between";
     ASSERT_GT(play_to_win(1), 0) << screen.text();
 
-    // An empty reply ends the game; the key typed together with the Enter is in the buffer
-    // before the prompt appears, so it does not end it.
-    ASSERT_TRUE(driver.type("\nx", /*at_once=*/true));
+    // An empty reply ends the game. (Keys typed ahead of the prompt are discarded; the END
+    // tests check that without racing the window.)
+    ASSERT_TRUE(driver.type("\n"));
     DecodedScreen end;
     ASSERT_TRUE(driver.wait_for_text("Press any key to continue", &end)) << end.text();
     EXPECT_EQ(end.find_text("Press any key to continue").row, 25);
@@ -321,7 +321,7 @@ TEST_F(KeldoraGameE2E, WinPlayAgainWithoutRulesThenByeAndTheEndPrompt) {
     ASSERT_TRUE(bye.found());
     EXPECT_EQ(colours_at(end, "Bye!"), std::make_pair(kWhite, 0));
     EXPECT_EQ(trimmed(end.row_text(bye.row - 1)), "");
-    EXPECT_EQ(driver.wait_exit(600), XSession::kTimedOut) << "a key typed before the prompt";
+    EXPECT_EQ(driver.wait_exit(600), XSession::kTimedOut) << "the prompt waits for a key";
     ASSERT_TRUE(driver.type("q"));
     EXPECT_EQ(driver.wait_exit(), 0);
 }

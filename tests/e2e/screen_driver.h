@@ -67,9 +67,7 @@ class ScreenDriver {
                         timeout_ms);
     }
 
-    bool type(const std::string& text, bool at_once = false) {
-        return session.focus(window) && session.type_text(text, at_once);
-    }
+    bool type(const std::string& text) { return session.focus(window) && session.type_text(text); }
 
     int wait_exit(int timeout_ms = kTimeoutMs) { return session.wait_exit(timeout_ms); }
 };

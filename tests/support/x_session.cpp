@@ -467,7 +467,9 @@ bool XSession::fake_key(KeyCode keycode, bool down) {
     return XTestFakeKeyEvent(display_, keycode, down ? True : False, CurrentTime) != 0;
 }
 
-bool XSession::queue_key_press(KeySym keysym, unsigned modifiers) {
+bool XSession::press_key(KeySym keysym, unsigned modifiers) {
+    if (!ok()) return false;
+    apply_focus();
     const KeyStroke stroke = stroke_for(keysym);
     if (!stroke.keycode) return false;
     const std::vector<KeyCode> held = modifier_keys(modifiers, stroke.needed_modifiers);
@@ -475,15 +477,8 @@ bool XSession::queue_key_press(KeySym keysym, unsigned modifiers) {
     fake_key(stroke.keycode, true);
     fake_key(stroke.keycode, false);
     for (auto key = held.rbegin(); key != held.rend(); ++key) fake_key(*key, false);
-    return true;
-}
-
-bool XSession::press_key(KeySym keysym, unsigned modifiers) {
-    if (!ok()) return false;
-    apply_focus();
-    const bool queued = queue_key_press(keysym, modifiers);
     XSync(display_, False);
-    return queued;
+    return true;
 }
 
 bool XSession::key_down(KeySym keysym) {
@@ -503,9 +498,7 @@ bool XSession::key_up(KeySym keysym) {
     return true;
 }
 
-bool XSession::type_text(std::string_view text, bool at_once) {
-    if (!ok()) return false;
-    apply_focus();
+bool XSession::type_text(std::string_view text) {
     for (char c : text) {
         KeySym keysym = static_cast<unsigned char>(c);
         if (c == '\n') keysym = XK_Return;
@@ -515,10 +508,8 @@ bool XSession::type_text(std::string_view text, bool at_once) {
         if (keysym < 0x20 || keysym > 0x7E) {
             if (keysym < 0xFF00) return false;  // not ASCII and not one of the named keys
         }
-        if (!queue_key_press(keysym, kNoModifier)) return false;
-        if (!at_once) XSync(display_, False);
+        if (!press_key(keysym)) return false;
     }
-    XSync(display_, False);
     return true;
 }
 

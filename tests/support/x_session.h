@@ -88,9 +88,8 @@ class XSession {
     // Holds or releases a key, for tests of held modifiers.
     bool key_down(KeySym keysym);
     bool key_up(KeySym keysym);
-    // Types ASCII text; "\n" is Return, "\t" Tab, "\b" BackSpace, "\x1b" Escape. At once: all
-    // key events go to the server in one request batch, so the program receives them together.
-    bool type_text(std::string_view text, bool at_once = false);
+    // Types ASCII text; "\n" is Return, "\t" Tab, "\b" BackSpace, "\x1b" Escape.
+    bool type_text(std::string_view text);
     // Clicks a mouse button at a point of the window.
     bool click(Window window, int x, int y, unsigned button = Button1);
 
@@ -115,7 +114,6 @@ class XSession {
     KeyCode bind_spare_keycode(KeySym keysym);
     std::vector<KeyCode> modifier_keys(unsigned requested, unsigned x_mask);
     bool fake_key(KeyCode keycode, bool down);
-    bool queue_key_press(KeySym keysym, unsigned modifiers);
     Window find_in_tree(Window parent, const std::string& name, int depth);
     void place_on_screen(Window window);
 
