@@ -23,7 +23,7 @@ bool start_block() {
     DescriptorPool& pool = descriptor_pool;
     size_t bytes = sizeof(DescriptorBlock) + size_t(pool.block_records) * sizeof(string_desc);
     auto* block = static_cast<DescriptorBlock*>(store_alloc_zeroed(bytes));
-    // No Part names this store's number; 508 is the descriptor store's own.
+    // 508 covers the whole descriptor store: its blocks and its free stack.
     if (!block) {
         runtime_error(508);
         return false;

@@ -6,13 +6,11 @@
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
+#include "tests/support/process_cpu.h"
 #include "tests/support/x_session.h"
 
 namespace {
@@ -150,21 +148,6 @@ TEST_F(RendererWindow, AltEnterStepsThroughFullScreenAndBack) {
     EXPECT_EQ(wait_for_one_to_one(640, 400, 0), "");
 }
 
-// utime + stime of a process in clock ticks, from /proc.
-long cpu_ticks(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) utime = std::stol(field);
-        if (i == 15) stime = std::stol(field);
-    }
-    return utime + stime;
-}
-
 // With nothing changing the display callback returns before drawing, so the renderer costs no
 // more than the same redisplay timer with an empty callback (the bare loop, run alongside on its
 // own server). A drawing and swap every redisplay would cost more than ten times the limit.
@@ -175,13 +158,12 @@ TEST_F(RendererWindow, AnUnchangingScreenCostsNoMoreThanTheBareEventLoop) {
     ASSERT_NE(bare_session.find_window("Untitled", kWaitMs), 0u);
     ASSERT_EQ(wait_for_one_to_one(640, 400, 0), "");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const long renderer_before = cpu_ticks(session.program_pid());
-    const long bare_before = cpu_ticks(bare_session.program_pid());
+    const double renderer_before = process_cpu_seconds(session.program_pid());
+    const double bare_before = process_cpu_seconds(bare_session.program_pid());
     constexpr long kIdleMs = 5000;
     std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMs));
-    const long tick_ms = 1000 / sysconf(_SC_CLK_TCK);
-    const long renderer_ms = (cpu_ticks(session.program_pid()) - renderer_before) * tick_ms;
-    const long bare_ms = (cpu_ticks(bare_session.program_pid()) - bare_before) * tick_ms;
+    const long renderer_ms = std::lround((process_cpu_seconds(session.program_pid()) - renderer_before) * 1000);
+    const long bare_ms = std::lround((process_cpu_seconds(bare_session.program_pid()) - bare_before) * 1000);
     EXPECT_LT(renderer_ms - bare_ms, kIdleMs / 100)
         << "renderer " << renderer_ms << " ms, bare loop " << bare_ms << " ms in " << kIdleMs << " ms";
     bare_session.kill_program();

@@ -1,31 +1,15 @@
 // Whole-process figures of KELDORA at its "Rules (Y/N)" prompt: time from launch to the first
 // complete screen, CPU use while it waits, peak resident memory. Prints them; the assertions
 // are regression guards with room for a loaded machine.
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "tests/e2e/screen_driver.h"
+#include "tests/support/process_cpu.h"
 
 namespace {
-
-// User plus system CPU seconds of a process so far.
-double cpu_seconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) utime = std::stoull(field);
-        if (i == 15) stime = std::stoull(field);
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 long peak_rss_kib(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -53,12 +37,12 @@ TEST(ProcessFiguresE2E, IdleAtTheRulesPrompt) {
 
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const pid_t pid = driver.session.program_pid();
-    const double cpu_before = cpu_seconds(pid);
+    const double cpu_before = process_cpu_seconds(pid);
     const auto idle_start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(10));
     const double idle_s =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - idle_start).count();
-    const double cpu_percent = 100.0 * (cpu_seconds(pid) - cpu_before) / idle_s;
+    const double cpu_percent = 100.0 * (process_cpu_seconds(pid) - cpu_before) / idle_s;
     const long rss_kib = peak_rss_kib(pid);
 
     std::printf("launch to first complete screen %.0f ms; idle CPU %.2f%% of one core; peak RSS %.1f MiB\n",
