@@ -4,29 +4,18 @@
 
 #include "bench/ratio.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "console/console.h"
-#include "display/fonts.h"
-#include "errors/errors.h"
-#include "host/low_memory.h"
 #include "strings/strings.h"
+#include "tests/support/runtime_reset.h"
 
 namespace {
 
 constexpr int kRepeats = 64;  // operations per timed block, well above the clock's resolution
 constexpr size_t kRowBytes = 80 * 2;
-
-void start_console() {
-    errors_reset_for_tests();
-    low_memory_clear();
-    strings_init();
-    fonts_and_palettes_init();
-    console_init();
-}
 
 // What one scroll of rows 1-24 must cost: one memmove of 23 rows and one 80-cell row fill.
 void block_move(uint8_t* cells) {
@@ -40,7 +29,7 @@ void block_move(uint8_t* cells) {
 
 // A line end on the view's last row: the 24-row view scrolls.
 void BM_ScrollView(benchmark::State& state) {
-    start_console();
+    reset_runtime_for_tests();
     static uint8_t cells[25 * kRowBytes];
     run_against(state, kRepeats, [] { block_move(cells); },
         [] {
@@ -53,7 +42,7 @@ BENCHMARK(BM_ScrollView)->UseManualTime();
 // An 80-character PRINT with its line end at the bottom: 80 cells written and one scroll,
 // against formatting the same 80 characters with snprintf.
 void BM_PrintLine(benchmark::State& state) {
-    start_console();
+    reset_runtime_for_tests();
     static const std::string line(80, 'x');
     static char buffer[128];
     string_desc* text = string_from_bytes(line.data(), 80);
@@ -67,7 +56,7 @@ BENCHMARK(BM_PrintLine)->UseManualTime();
 
 // One character, as INPUT echoes a key, against an snprintf of one character.
 void BM_PrintCharacter(benchmark::State& state) {
-    start_console();
+    reset_runtime_for_tests();
     static char buffer[8];
     string_desc* text = string_from_bytes("7", 1);
     run_against(state, kRepeats, [] { std::snprintf(buffer, sizeof buffer, "%c", '7'); },

@@ -36,6 +36,10 @@ int32_t get_source();
 int32_t get_display();
 void set_image_font(int32_t font, screen_image* image);
 void reset_page_colours();
+bool font_is_builtin(int32_t font);             // true for the built-in fonts 8, 9 and 14-17
+int32_t glyph_width_px(int32_t font);           // glyph cell width; 8 for a font not built in
+int32_t glyph_height_px(int32_t font);          // glyph cell height; 16 for a font not built in
+int32_t image_rows(const screen_image& image);  // text rows: cells, or height / glyph height
 int32_t cursor_row_query();    // CSRLIN
 int32_t cursor_column_query(); // POS
 

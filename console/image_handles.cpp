@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int32_t kPaletteBytes = 256 * 4;
-
 bool is_image_mode(int32_t mode) { return mode_properties(mode) != nullptr; }
 
 // A new image without a mode looks like the destination: its palette, font and colours.
@@ -73,8 +71,8 @@ int32_t copy_image(int32_t handle, int32_t mode, int32_t passed) {
         return 0;
     }
     int32_t slot = take_slot();
+    if (!slot) return -1;  // slot 0 is a real record, but never an image
     screen_image* image = image_at_slot(slot);
-    if (!image) return -1;
     *image = *from;             // records never move, so from stays good while the table grows
     image->lock_ref = nullptr;  // a memory lock belongs to the original only
     image->lock_id = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/private/error_numbers.h"
 #include "console/private/image_store.h"
 #include "errors/errors.h"
 
@@ -12,8 +13,6 @@ namespace {
 // display_image, read by the frame producer) stays good while the table grows.
 constexpr int32_t kBlockRecords = 4096;
 constexpr int32_t kMaxBlocks = 4096;  // 16,777,216 slots; handles stay far inside int32_t
-constexpr int32_t kSlotTableFull = 502;
-constexpr int32_t kSlotStackFull = 503;
 
 screen_image* blocks[kMaxBlocks];
 int32_t block_count = 0;
@@ -63,7 +62,7 @@ void release_everything() {
 
 void images_init() {
     release_everything();
-    if (!add_block()) runtime_error(kSlotTableFull);
+    if (!add_block()) runtime_error(kScreenOutOfMemory);
     if (!grow_free_slots()) runtime_error(kSlotStackFull);
     slot_count = 2;  // slots 0 and 1 stay invalid: no handle is ever 0 or -1
     page_table_reset();
@@ -94,7 +93,7 @@ screen_image* valid_image(int32_t slot) {
 int32_t take_slot() {
     if (free_slot_count > 0) return free_slots[--free_slot_count];
     if (slot_count == block_count * kBlockRecords && !add_block()) {
-        runtime_error(kSlotTableFull);
+        runtime_error(kScreenOutOfMemory);
         return 0;
     }
     return slot_count++;

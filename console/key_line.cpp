@@ -30,9 +30,6 @@ KeySlots key_slots(int32_t columns) {
     return {width, width * kLabelledKeys};
 }
 
-// Keys 11 and 12 keep their texts in the F11 and F12 entries 30 and 31.
-int32_t soft_key_entry(int32_t key) { return key <= 10 ? key : key + 19; }
-
 // Control codes shown as the glyphs of what they do (bell, arrows, return...).
 uint8_t visible_glyph(uint8_t code) {
     static constexpr uint8_t kCodes7To13[] = {14, 254, 26, 60, 127, 22, 27};

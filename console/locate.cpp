@@ -28,6 +28,11 @@ void switch_to_tall_screen() {
     destination_image->bg_color = bg;
 }
 
+// A column passed must lie on the image.
+bool column_ok(const LocateArguments& a, const screen_image& image) {
+    return !a.has(2) || (a.column >= 1 && a.column <= image_columns(image));
+}
+
 // Rows from view_top to view_bottom, and the last row of the screen, take the cursor.
 bool row_allowed(const LocateArguments& a) {
     const screen_image& image = *destination_image;
@@ -36,15 +41,14 @@ bool row_allowed(const LocateArguments& a) {
     if (a.row <= image.view_bottom || a.row == rows) return true;
     if (!default_screen_pending) return false;
     default_screen_pending = 0;
-    bool column_ok = !a.has(2) || (a.column >= 1 && a.column <= image_columns(image));
-    if (a.row > kTallRows || !column_ok || !image.text) return false;
+    if (a.row > kTallRows || !column_ok(a, image) || !image.text) return false;
     switch_to_tall_screen();
     return !pending_error && destination_image;
 }
 
 bool rest_allowed(const LocateArguments& a) {
     const screen_image& image = *destination_image;
-    if (a.has(2) && (a.column < 1 || a.column > image_columns(image))) return false;
+    if (!column_ok(a, image)) return false;
     if (a.has(4) && a.visible != 0 && a.visible != 1) return false;
     if (a.has(8) && (a.start < 0 || a.start > 31)) return false;
     return !(a.has(16) && (a.stop < 0 || a.stop > 31));

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/private/console_state.h"
 #include "console/private/image_store.h"
 #include "display/fonts.h"
 #include "display/frame_control.h"
@@ -23,13 +24,6 @@ constexpr ModeRow kModes[] = {
     {12, {640, 480, 1, 4, 16, 15, 0}}, {13, {320, 200, 1, 8, 8, 15, 0}},
     {256, {0, 0, 1, 8, 16, 15, 0}},    {32, {0, 0, 4, 32, 16, 0xFFFFFFFF, 0xFF000000}},
 };
-
-constexpr int32_t kPaletteBytes = 256 * 4;
-
-int32_t default_view_bottom(const screen_image& image) {
-    int32_t rows = image_rows(image);
-    return rows - 1 < 1 ? 1 : rows - 1;
-}
 
 void init_graphics_state(screen_image* image) {
     graphics_state& g = image->graphics;
@@ -76,6 +70,11 @@ int32_t image_rows(const screen_image& image) {
     return image.text ? image.height : image.height / glyph_height_px(image.font);
 }
 
+int32_t default_view_bottom(const screen_image& image) {
+    int32_t rows = image_rows(image);
+    return rows - 1 < 1 ? 1 : rows - 1;
+}
+
 size_t image_byte_size(const screen_image& image) {
     return static_cast<size_t>(image.width) * image.height * image.bytes_per_pixel;
 }
@@ -108,8 +107,8 @@ int32_t make_image(int32_t width, int32_t height, int32_t mode, uint8_t* memory)
     const ModeProperties* p = mode_properties(mode);
     if (!p || !size_fits(width, height, mode)) return 0;
     int32_t slot = take_slot();
+    if (!slot) return 0;  // slot 0 is a real record, but never an image
     screen_image* image = image_at_slot(slot);
-    if (!image) return 0;
     image->valid = 1;
     image->pixels = memory;
     if (p->bits_per_pixel != 32) {
@@ -135,9 +134,7 @@ int32_t make_image_with_memory(int32_t width, int32_t height, int32_t mode) {
         return 0;
     }
     image->flags |= kOwnsPixels;
-    if (image->text) {
-        for (size_t i = 0; i < bytes; i += 2) std::memcpy(image->pixels + i, &kBlankCell, 2);
-    }
+    fill_text_rows(image, 1, image->height, 7);  // blank cells; graphics stay calloc's zeros
     return slot;
 }
 

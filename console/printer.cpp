@@ -33,7 +33,6 @@ int32_t make_printer_page() {
     apply_image_font(16, page);
     page->fg_color = page->draw_color = kInk;
     page->bg_color = kPaper;
-    page->view_top = 1;
     page->view_bottom = kPageLines;
     clear_page(page);
     return slot;

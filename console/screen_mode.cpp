@@ -1,5 +1,4 @@
 // SCREEN: screen modes, rebuilding the screen pages, and active and visual page changes.
-#include <algorithm>
 #include <cstring>
 
 #include "console/console.h"
@@ -123,10 +122,9 @@ void reset_page_text_state() {
     screen_image* image = destination_image;
     if (!image) return;
     reset_page_colours();
-    int32_t rows = image_rows(*image);
     image->view_top = 1;
-    if (image->cursor_row > rows) image->cursor_row = 1;
-    image->view_bottom = static_cast<int16_t>(std::max(rows - 1, 1));
+    if (image->cursor_row > image_rows(*image)) image->cursor_row = 1;
+    image->view_bottom = static_cast<int16_t>(default_view_bottom(*image));
 }
 
 void change_active_page(int32_t page) {

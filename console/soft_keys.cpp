@@ -18,8 +18,6 @@ bool is_soft_key(int32_t number) {
 }
 bool is_trap_key(int32_t number) { return number >= 15 && number <= 29; }
 
-int32_t soft_key_entry(int32_t key) { return key <= 10 ? key : key + 19; }
-
 // A trap key's text is its shift flags (any bytes, or-ed) followed by its scan code.
 void define_trap_key(key_table_entry* entry, const string_desc* text) {
     entry->trap_scan_code = 0;

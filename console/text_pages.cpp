@@ -12,6 +12,11 @@
 int32_t width_request[3] = {-1, -1, -1};
 int32_t default_screen_pending = 0;
 
+int32_t text_font_for(int32_t columns, int32_t rows) {
+    int32_t font = rows == 43 ? 14 : rows == 50 ? 8 : 16;
+    return columns == 40 ? font + 1 : font;
+}
+
 namespace {
 
 constexpr int32_t kPagesPerScreen = 8;
@@ -19,13 +24,6 @@ constexpr int32_t kPagesPerScreen = 8;
 struct TextScreen {
     int32_t columns, rows, font;
 };
-
-// The font of a requested geometry: 8 x 16 glyphs, 8 x 14 for 43 rows, 8 x 8 for 50 rows,
-// each drawn double width on 40 columns.
-int32_t font_for(int32_t columns, int32_t rows) {
-    int32_t font = rows == 43 ? 14 : rows == 50 ? 8 : 16;
-    return columns == 40 ? font + 1 : font;
-}
 
 bool usable_size(int32_t value) { return value >= 1 && value <= kMaxTextSize; }
 
@@ -45,10 +43,10 @@ TextScreen choose_geometry(int32_t old_columns, int32_t old_rows) {
     if (columns == -1 && rows == -1) return keep_old_geometry(old_columns, old_rows);
     if (columns == -1) {
         columns = old_columns == 40 ? 40 : 80;
-        return {columns, rows, font_for(columns, rows)};
+        return {columns, rows, text_font_for(columns, rows)};
     }
     if (rows == -1) rows = old_rows == 43 || old_rows == 50 ? old_rows : 25;
-    if (font == -1 || width_request[1] == -1) font = font_for(columns, rows);
+    if (font == -1 || width_request[1] == -1) font = text_font_for(columns, rows);
     return {columns, rows, font};
 }
 

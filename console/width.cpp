@@ -60,6 +60,19 @@ void renew_image(screen_image* image, int32_t width, int32_t height, int32_t fon
     apply_image_font(font, image);
 }
 
+// Gives an image a new size or font in place once change_pixels has replaced or cleared its
+// pixels. A screen page is changed with the display paused, and pages 1 and up go with it.
+template <typename ChangePixels>
+void reshape_image(screen_image* image, int32_t width, int32_t height, int32_t font,
+                   ChangePixels change_pixels) {
+    bool page = image->flags & kScreenPage;
+    bool paused = page && pause_display_for_rebuild();
+    if (page) free_pages_above_zero();
+    change_pixels();
+    renew_image(image, width, height, font);
+    resume_display_after_rebuild(paused);
+}
+
 void resize_free_image(screen_image* image, const WidthArguments& a) {
     int64_t glyph_w = glyph_width_px(image->font), glyph_h = glyph_height_px(image->font);
     int64_t width = a.columns_passed ? a.columns * glyph_w : image->width;
@@ -76,14 +89,12 @@ void resize_free_image(screen_image* image, const WidthArguments& a) {
         runtime_error(kOutOfMemory);
         return;
     }
-    bool page = image->flags & kScreenPage;
-    bool paused = page && pause_display_for_rebuild();
-    if (page) free_pages_above_zero();
-    if (image->flags & kOwnsPixels) std::free(image->pixels);
-    image->pixels = pixels;
-    image->flags |= kOwnsPixels;
-    renew_image(image, static_cast<int32_t>(width), static_cast<int32_t>(height), image->font);
-    resume_display_after_rebuild(paused);
+    reshape_image(image, static_cast<int32_t>(width), static_cast<int32_t>(height), image->font,
+                  [image, pixels] {
+                      if (image->flags & kOwnsPixels) std::free(image->pixels);
+                      image->pixels = pixels;
+                      image->flags |= kOwnsPixels;
+                  });
 }
 
 // The font whose cells divide the page into the requested text size, 0 when none does.
@@ -106,14 +117,11 @@ void change_graphics_font(screen_image* image, int32_t font) {
         runtime_error(kIllegalFunctionCall);
         return;
     }
-    bool page = image->flags & kScreenPage;
-    bool paused = page && pause_display_for_rebuild();
-    if (page) free_pages_above_zero();
-    if (image->pixels) std::memset(image->pixels, 0, image_byte_size(*image));
     // A program's WINDOW coordinates would be applied again here; the graphics statements that
     // set them are not part of this runtime, so the renewed defaults stand.
-    renew_image(image, image->width, image->height, font);
-    resume_display_after_rebuild(paused);
+    reshape_image(image, image->width, image->height, font, [image] {
+        if (image->pixels) std::memset(image->pixels, 0, image_byte_size(*image));
+    });
 }
 
 bool is_text_switch(const WidthArguments& a) {
@@ -133,11 +141,7 @@ void width_of_graphics_page(screen_image* image, const WidthArguments& a) {
         return;
     }
     int32_t columns = a.columns_passed ? a.columns : -1, rows = a.rows_passed ? a.rows : -1;
-    int32_t font_request = -1;
-    if (a.columns_passed && a.rows_passed) {
-        font_request = rows == 43 ? 14 : rows == 50 ? 8 : 16;
-        if (columns == 40) ++font_request;
-    }
+    int32_t font_request = a.columns_passed && a.rows_passed ? text_font_for(columns, rows) : -1;
     rebuild_text_screen(columns, rows, font_request);
 }
 

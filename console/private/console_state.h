@@ -21,9 +21,15 @@ void printer_page_full();  // the page is handed over (nothing prints) and clear
 extern int32_t key_line_wanted;
 extern int32_t key_line_shown;
 extern int32_t key_line_redraw;
+// The key table entry of soft key 1-12: keys 11 and 12 keep their texts in the F11 and F12
+// entries 30 and 31.
+inline int32_t soft_key_entry(int32_t key) { return key <= 10 ? key : key + 19; }
 
 // The start-up screen (SCREEN 0 on no screen at all), made whatever error may be pending.
 void build_start_screen();
+// The font of a requested text geometry: 8 x 16 glyphs, 8 x 14 for 43 rows, 8 x 8 for 50 rows,
+// each drawn double width on 40 columns.
+int32_t text_font_for(int32_t columns, int32_t rows);
 // Builds the eight text pages of mode 0 after a screen of the given text geometry (0 x 0 when
 // there was none).
 void build_text_pages(int32_t old_columns, int32_t old_rows);

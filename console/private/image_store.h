@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/console.h"
 #include "console/screen.h"
 
 // Per-mode properties of a new image.
@@ -24,8 +25,9 @@ inline constexpr int32_t kMaxPixelSize = 65535;
 inline constexpr int32_t kMaxPage = 1023;
 
 inline constexpr uint16_t kBlankCell = 0x0720;  // character 32, attribute 7 (little-endian)
+inline constexpr size_t kPaletteBytes = 256 * 4;  // 256 colours of 4 bytes
 
-// Slots. take_slot raises the critical errors of a table that cannot grow.
+// Slots. take_slot raises the critical errors of a table that cannot grow and then gives 0.
 int32_t take_slot();
 void release_slot(int32_t slot);          // frees owned pixels and palette; ignores bad slots
 screen_image* valid_image(int32_t slot);  // null unless the slot holds an image
@@ -39,15 +41,11 @@ void init_image_fields(screen_image* image, int32_t width, int32_t height, int32
 // Font change without argument checks; callers pass a built-in font.
 void apply_image_font(int32_t font, screen_image* image);
 
-// Fonts: the built-in set 8, 9, 14-17. Glyph cell size with a safe fallback for a bad number.
-bool font_is_builtin(int32_t font);
-int32_t glyph_width_px(int32_t font);
-int32_t glyph_height_px(int32_t font);
-// Text geometry of an image: cells for text, width / glyph width and height / glyph height
-// for graphics.
+// Text columns of an image: cells for text, width / glyph width for graphics.
 int32_t image_columns(const screen_image& image);
-int32_t image_rows(const screen_image& image);
 size_t image_byte_size(const screen_image& image);
+// The last row of the text view when none is set: the row above the bottom one, at least 1.
+int32_t default_view_bottom(const screen_image& image);
 
 // Screen pages.
 int32_t page_slot(int32_t page);  // 0 when the page has no image yet or is out of range

@@ -229,4 +229,13 @@ TEST_F(ConsoleTest, GlyphsOnA32BitImageClipAtTheEdges) {
     const screen_image& image = dest();
     EXPECT_EQ(image.cursor_col, 1) << "one column of 8 pixels fits; the rest wraps";
     EXPECT_EQ(pending_error, 0);
+    // The glyph sits at x 8-11; its x 12-15, written unclipped, would land on x 0-3 of the
+    // next pixel row.
+    const auto* pixels = reinterpret_cast<const uint32_t*>(image.pixels);
+    bool drawn = false;
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 8; ++x) ASSERT_EQ(pixels[y * 12 + x], 0u) << x << "," << y;
+        for (int x = 8; x < 12; ++x) drawn = drawn || pixels[y * 12 + x] != 0;
+    }
+    EXPECT_TRUE(drawn) << "the visible part of the glyph is drawn";
 }

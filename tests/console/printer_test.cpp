@@ -1,6 +1,8 @@
 // LPRINT and LPOS: printing onto the off-screen printer page.
 #include "console_fixture.h"
 
+#include "console/private/image_store.h"
+
 TEST_F(ConsoleTest, LprintLeavesTheScreenAlone) {
     print("screen");
     printer_print(string_from_text("ABC"), 0);
@@ -29,4 +31,7 @@ TEST_F(ConsoleTest, AFullPrinterPageStartsAgain) {
     EXPECT_EQ(pending_error, 0);
     EXPECT_EQ(printer_position(0), 1);
     EXPECT_EQ(get_destination(), -2);
+    // 200 line ends on a 60-line sheet: three fresh sheets and 20 lines on the fourth; a page
+    // that scrolled instead would hold its cursor on line 60.
+    EXPECT_EQ(image_at_slot(printer_page_slot)->cursor_row, 21);
 }
