@@ -1,21 +1,19 @@
 // STR$ of the integer types: a leading space in place of a plus sign, then the digits.
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 
 #include "numbers/numbers.h"
 #include "strings/strings.h"
 
 namespace {
 
-// The value formatted into a temporary asked for with `width` characters, then shortened to the
-// characters written; each width is the longest text of its type.
+// The value formatted straight into a temporary asked for with `width` characters, then
+// shortened to the characters written; each width is the longest text of its type, and the NUL
+// lands in the spare bytes the string space leaves behind every new string.
 string_desc* integer_text(int32_t width, const char* format, auto value) {
-    char buffer[32];
-    int length = std::snprintf(buffer, sizeof buffer, format, value);
     string_desc* result = string_new(width, true);
-    std::memcpy(result->chars, buffer, static_cast<size_t>(length));
-    result->len = length;
+    result->len = std::snprintf(reinterpret_cast<char*>(result->chars),
+                                static_cast<size_t>(width) + 1, format, value);
     return result;
 }
 

@@ -1,4 +1,5 @@
 // VAL: the number at the start of a string, decimal or &H, &O, &B.
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,22 +49,21 @@ void store_digit(char c) {
     if (val.digit_count < kDigitCapacity) val.digits[val.digit_count++] = c;
 }
 
-bool read_mantissa_digit(char c) {
+void read_mantissa_digit(char c) {
     bool leading_zero = c == '0' && val.digit_count == 0;
     if (val.state == kFraction) {
         if (leading_zero)
             --val.point_position;
         else
             store_digit(c);
-        return true;
+        return;
     }
     val.state = kIntegerPart;
-    if (leading_zero) return true;
+    if (leading_zero) return;
     store_digit(c);
     ++val.point_position;
     val.integer_value =
         val.integer_value * 10 + static_cast<uint64_t>(c - '0');  // wraps harmlessly
-    return true;
 }
 
 bool read_exponent_digit(char c) {
@@ -113,21 +113,9 @@ bool read_decimal(uint8_t c) {
     }
     if (c < '0' || c > '9') return false;
     char digit = static_cast<char>(c);
-    return val.state >= kExponentLetter ? read_exponent_digit(digit) : read_mantissa_digit(digit);
-}
-
-// Writes n in decimal at out; returns the end. The same text as "%" PRIi64 without the cost.
-char* write_int64(char* out, int64_t n) {
-    uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-    if (n < 0) *out++ = '-';
-    char reversed[20];
-    int32_t count = 0;
-    do {
-        reversed[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    while (count > 0) *out++ = reversed[--count];
-    return out;
+    if (val.state >= kExponentLetter) return read_exponent_digit(digit);
+    read_mantissa_digit(digit);
+    return true;
 }
 
 // The stored digits as -d.dddE±x, read back by the C library in extended precision.
@@ -143,7 +131,7 @@ long double read_normalised() {
         out += val.digit_count - 1;
     }
     *out++ = 'E';
-    *write_int64(out, decimal_exponent) = '\0';
+    *std::to_chars(out, val.text + kTextCapacity - 1, decimal_exponent).ptr = '\0';
     return std::strtold(val.text, nullptr);
 }
 

@@ -61,11 +61,11 @@ void delay_seconds(double seconds) {
 // moment, keeping the cadence unless the loop ran more than 32 ms late.
 void limit_rate(double rate) {
     if (pending_error) return;
-    if (!(rate > 0) || 1000 / rate > kLongestPeriodMs) {
+    double period_ms = 1000 / rate;
+    if (!(rate > 0) || period_ms > kLongestPeriodMs) {
         runtime_error(5);
         return;
     }
-    double period_ms = 1000 / rate;
     for (;;) {
         double now = static_cast<double>(numbers_clock_ms());
         if (limit_last == 0 || limit_last > now) {

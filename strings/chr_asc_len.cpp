@@ -15,13 +15,7 @@ string_desc* string_chr(int32_t code) {
 }
 
 // ASC(s): the first byte; an empty string is error 5.
-int32_t string_asc(string_desc* s) {
-    if (s->len == 0) {
-        runtime_error(5);
-        return 0;
-    }
-    return s->chars[0];
-}
+int32_t string_asc(string_desc* s) { return string_asc_at(s, 1); }
 
 // ASC(s, position): the byte at a 1-based position; outside the string is error 5.
 int32_t string_asc_at(string_desc* s, int32_t position) {

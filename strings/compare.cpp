@@ -1,15 +1,13 @@
 // String comparison: = <> < > <= >= and the three-way forms, bytes compared as unsigned.
 #include <cstring>
 
-#include "strings/strings.h"
+#include "strings/private/string_parts.h"
 
 namespace {
 
 int32_t truth(bool condition) { return condition ? -1 : 0; }
 
 int32_t sign(int value) { return (value > 0) - (value < 0); }
-
-uint8_t lower_ascii(uint8_t c) { return c >= 'A' && c <= 'Z' ? uint8_t(c | 0x20) : c; }
 
 // On an equal common part the shorter string sorts first.
 int32_t by_length(const string_desc* a, const string_desc* b) {

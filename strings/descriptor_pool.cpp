@@ -63,14 +63,9 @@ string_desc* take_descriptor_from_new_block() {
 bool grow_free_stack() {
     DescriptorPool& pool = descriptor_pool;
     int32_t capacity = doubled_capacity(pool.free_capacity);
-    void* grown = capacity == 0
-                      ? nullptr
-                      : store_realloc(pool.free_stack, size_t(capacity) * sizeof(string_desc*));
-    if (!grown) {
-        runtime_error(508);
-        return false;
-    }
-    pool.free_stack = static_cast<string_desc**>(grown);
+    string_desc** grown = grow_slots(pool.free_stack, capacity, size_t(capacity), 508);
+    if (!grown) return false;
+    pool.free_stack = grown;
     pool.free_capacity = capacity;
     return true;
 }

@@ -1,7 +1,6 @@
 // Home lists: the string-space list and the conventional-memory list, squeezed or doubled.
 #include <cstdlib>
 
-#include "errors/errors.h"
 #include "strings/private/stores.h"
 
 namespace {
@@ -19,14 +18,9 @@ void squeeze(HomeList& list) {
 }
 
 bool reserve(HomeList& list, int32_t capacity) {
-    void* grown = capacity == 0
-                      ? nullptr
-                      : store_realloc(list.slots, (size_t(capacity) + 1) * sizeof(string_desc*));
-    if (!grown) {
-        runtime_error(list.full_error);
-        return false;
-    }
-    list.slots = static_cast<string_desc**>(grown);
+    string_desc** grown = grow_slots(list.slots, capacity, size_t(capacity) + 1, list.full_error);
+    if (!grown) return false;
+    list.slots = grown;
     list.capacity = capacity;
     return true;
 }

@@ -114,7 +114,7 @@ string_desc* string_assign(string_desc* destination, string_desc* source) {
         assign_fixed(destination, source);
     } else if (can_take_over(destination, source)) {
         take_over(destination, source);
-        if (destination->cmem_descriptor) write_cmem_descriptor(destination);
+        write_cmem_descriptor(destination);
         return destination;
     } else if (source->len <= destination->len) {
         copy_bytes(destination->chars, source->chars, source->len);
@@ -123,6 +123,6 @@ string_desc* string_assign(string_desc* destination, string_desc* source) {
         assign_longer(destination, source);
     }
     if (source->is_temp) string_free(source);
-    if (destination->cmem_descriptor) write_cmem_descriptor(destination);
+    write_cmem_descriptor(destination);
     return destination;
 }

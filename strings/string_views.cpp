@@ -1,7 +1,6 @@
 // Strings over characters the runtime does not own: literals and fixed-length storage.
 #include <cstring>
 
-#include "host/low_memory.h"
 #include "strings/private/stores.h"
 
 namespace {
@@ -11,14 +10,6 @@ bool strictly_inside_cmem_area(const void* storage) {
     uintptr_t at = reinterpret_cast<uintptr_t>(storage);
     uintptr_t start = reinterpret_cast<uintptr_t>(cmem_area.start);
     return at > start && at < start + kCmemAreaBytes;
-}
-
-// Literal texts are mostly a few characters: a byte loop measures those faster than the vector
-// strlen, whose set-up dominates on short texts; longer ones still go to strlen.
-size_t text_length(const char* text) {
-    size_t length = 0;
-    while (length < 16 && text[length] != 0) ++length;
-    return length < 16 ? length : length + std::strlen(text + length);
 }
 
 }  // namespace
@@ -33,7 +24,7 @@ string_desc* string_from_bytes(const void* bytes, int32_t length) {
 }
 
 string_desc* string_from_text(const char* text) {
-    size_t length = text ? text_length(text) : 0;
+    size_t length = text ? std::strlen(text) : 0;
     return string_from_bytes(text, length > INT32_MAX ? INT32_MAX : int32_t(length));
 }
 

@@ -1,7 +1,6 @@
 // The temporary list: every temporary string of the running statements, addressed by slot.
 #include <cstdlib>
 
-#include "errors/errors.h"
 #include "strings/private/stores.h"
 
 TempList temp_list{};
@@ -10,14 +9,9 @@ int32_t temp_top = 1;
 namespace {
 
 bool reserve(int32_t capacity) {
-    void* grown = capacity == 0 ? nullptr
-                                : store_realloc(temp_list.slots,
-                                                (size_t(capacity) + 1) * sizeof(string_desc*));
-    if (!grown) {
-        runtime_error(511);
-        return false;
-    }
-    temp_list.slots = static_cast<string_desc**>(grown);
+    string_desc** grown = grow_slots(temp_list.slots, capacity, size_t(capacity) + 1, 511);
+    if (!grown) return false;
+    temp_list.slots = grown;
     temp_list.capacity = capacity;
     return true;
 }

@@ -15,11 +15,7 @@ string_desc* convert_case(string_desc* s, Convert convert) {
 }  // namespace
 
 // UCASE$: 'a' to 'z' lose bit 5.
-string_desc* string_ucase(string_desc* s) {
-    return convert_case(s, [](uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c & ~0x20) : c; });
-}
+string_desc* string_ucase(string_desc* s) { return convert_case(s, upper_ascii); }
 
 // LCASE$: 'A' to 'Z' gain bit 5.
-string_desc* string_lcase(string_desc* s) {
-    return convert_case(s, [](uint8_t c) { return c >= 'A' && c <= 'Z' ? uint8_t(c | 0x20) : c; });
-}
+string_desc* string_lcase(string_desc* s) { return convert_case(s, lower_ascii); }

@@ -74,6 +74,9 @@ extern DescriptorPool descriptor_pool;
 void* store_alloc(size_t bytes);
 void* store_alloc_zeroed(size_t bytes);
 void* store_realloc(void* memory, size_t bytes);
+// A slot array resized to `entries` pointers for a new capacity; null, after critical error
+// `error`, when that fails or the capacity is 0 (a doubling that left the 32-bit range).
+string_desc** grow_slots(string_desc** slots, int32_t capacity, size_t entries, int32_t error);
 
 // Each creates its store afresh, freeing what an earlier call made.
 void descriptor_pool_init(int32_t block_records, int32_t free_capacity);

@@ -5,6 +5,10 @@
 
 #include "strings/strings.h"
 
+// ASCII case: only 'a' to 'z' and 'A' to 'Z' change (bit 5); bytes 128 to 255 never do.
+inline uint8_t upper_ascii(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c & ~0x20) : c; }
+inline uint8_t lower_ascii(uint8_t c) { return c >= 'A' && c <= 'Z' ? uint8_t(c | 0x20) : c; }
+
 // Its characters belong to it alone, so they may be changed or cut in place.
 inline bool is_writable_temp(const string_desc* s) {
     return s->is_temp && !s->is_fixed && !s->is_readonly && !s->in_cmem;

@@ -68,10 +68,19 @@ TEST(RoundingTest, ToInt32) {
     };
     for (const Int32Case& c : cases) EXPECT_EQ(round_double_to_int32(c.x), c.expected) << c.name;
 
-    const float singles[] = {2.5f, 3.5f, -2.5f, 16777215.0f, 2147483648.0f};
-    const int32_t expected[] = {2, 4, -2, 16777215, kInt32Min};
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(round_single_to_int32(singles[i]), expected[i]) << singles[i];
+    struct SingleCase {
+        const char* name;
+        float x;
+        int32_t expected;
+    };
+    const SingleCase singles[] = {
+        {"2.5", 2.5f, 2},
+        {"3.5", 3.5f, 4},
+        {"-2.5", -2.5f, -2},
+        {"2^24 - 1", 16777215.0f, 16777215},
+        {"2^31", 2147483648.0f, kInt32Min},
+    };
+    for (const SingleCase& c : singles) EXPECT_EQ(round_single_to_int32(c.x), c.expected) << c.name;
 }
 
 }  // namespace

@@ -22,35 +22,24 @@ std::string model_right(const std::string& s, int64_t n) {
     return s.substr(s.size() - size_t(n));
 }
 
+// By position: the window start .. start + n - 1 (to the end without a count), cut to the
+// positions 1 .. length that exist.
 std::string model_mid(const std::string& s, int64_t start, int64_t n, bool count_given) {
     int64_t length = int64_t(s.size());
-    if (!count_given) {
-        start = std::max<int64_t>(start, 1);
-        return start > length ? "" : s.substr(size_t(start - 1));
-    }
-    if (start <= 0) {
-        n -= 1 - start;
-        start = 1;
-    }
-    if (n <= 0 || start > length) return "";
-    return s.substr(size_t(start - 1), size_t(std::min(n, length - start + 1)));
+    int64_t lo = std::max<int64_t>(start, 1);
+    int64_t hi = count_given ? std::min(start + n - 1, length) : length;
+    return lo <= hi ? s.substr(size_t(lo - 1), size_t(hi - lo + 1)) : "";
 }
 
+// By position: source byte i goes to position start + i wherever both exist.
 void model_mid_assign(std::string& d, int64_t start, int64_t n, const std::string& src,
                       bool count_given) {
-    if (!count_given) n = int64_t(src.size());
-    int64_t skip = 0;
-    if (start <= 0) {
-        skip = 1 - start;
-        n -= skip;
-        start = 1;
+    int64_t count = count_given ? n : int64_t(src.size());
+    for (int64_t i = 0; i < count; ++i) {
+        int64_t p = start - 1 + i;
+        if (p >= 0 && p < int64_t(d.size()) && i < int64_t(src.size()))
+            d[size_t(p)] = src[size_t(i)];
     }
-    if (n <= 0 || start > int64_t(d.size())) return;
-    n = std::min(n, int64_t(d.size()) - start + 1);
-    if (skip >= int64_t(src.size())) return;
-    n = std::min(n, int64_t(src.size()) - skip);
-    std::string part = src.substr(size_t(skip), size_t(n));
-    d.replace(size_t(start - 1), size_t(n), part);
 }
 
 int32_t model_instr(int32_t start, const std::string& s, const std::string& find,
