@@ -5,18 +5,13 @@
 #include "bench/ratio.h"
 #include "tests/support/runtime_reset.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
-#include "display/fonts.h"
 #include "display/frame_control.h"
-#include "errors/errors.h"
-#include "host/control.h"
-#include "host/low_memory.h"
 #include "input/input.h"
 #include "input/keyboard.h"
 #include "strings/strings.h"

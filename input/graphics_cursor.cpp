@@ -3,19 +3,15 @@
 
 #include <algorithm>
 
+#include "console/console.h"
 #include "console/screen.h"
-#include "display/fonts.h"
 
 namespace {
 
 constexpr int64_t kBlinkHiddenBit = 512;  // hidden while bit 9 of the millisecond clock is set
 
-bool builtin_font(int32_t font) {
-    return font >= 0 && font < kFontCount && font_width[font] > 0 && font_height[font] > 0;
-}
-
 bool blinks(const screen_image& image) {
-    return !builtin_font(image.font) || image.mode == 256 || image.mode == 32;
+    return !font_is_builtin(image.font) || image.mode == 256 || image.mode == 32;
 }
 
 void invert_pixel(screen_image* image, int32_t x, int32_t y) {
@@ -29,9 +25,8 @@ void invert_pixel(screen_image* image, int32_t x, int32_t y) {
 
 // The cell under the cursor, clipped to the image.
 void invert_cell(screen_image* image) {
-    const bool builtin = builtin_font(image->font);
-    const int32_t glyph_w = builtin ? font_width[image->font] : 8;
-    const int32_t glyph_h = builtin ? font_height[image->font] : 16;
+    const int32_t glyph_w = glyph_width_px(image->font);
+    const int32_t glyph_h = glyph_height_px(image->font);
     const int32_t x0 = std::max((image->cursor_col - 1) * glyph_w, 0);
     const int32_t y0 = std::max((image->cursor_row - 1) * glyph_h, 0);
     const int32_t x1 = std::min(x0 + (blinks(*image) ? 1 : glyph_w), int32_t{image->width});

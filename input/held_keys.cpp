@@ -2,6 +2,7 @@
 #include <atomic>
 
 #include "input/keyboard.h"
+#include "input/private/key_translation.h"
 #include "input/private/keyboard_state.h"
 
 std::mutex key_handler_mutex;
@@ -26,47 +27,14 @@ int32_t held_index(int32_t code) {
     return -1;
 }
 
-// The keypad key that also counts as holding a character or extended code, 0 for none.
+// The keypad key that also counts as holding a character or extended code, 0 for none: the
+// key typing it with Num Lock on, else (digits, point) the one typing it with Num Lock off.
 int32_t keypad_twin(int32_t code) {
-    switch (code) {
-        case 13:
-            return kKeypadEnter;
-        case 42:
-            return kKeypadDigit0 + 12;
-        case 43:
-            return kKeypadDigit0 + 14;
-        case 45:
-            return kKeypadDigit0 + 13;
-        case 46:
-            return kKeypadPoint;
-        case 47:
-            return kKeypadPoint + 1;
-        case 0x5200:
-            return kKeypadIns;
-        case 0x4F00:
-            return kKeypadIns + 1;
-        case 0x5000:
-            return kKeypadIns + 2;
-        case 0x5100:
-            return kKeypadIns + 3;
-        case 0x4B00:
-            return kKeypadIns + 4;
-        case 0x4C00:
-            return kKeypadIns + 5;
-        case 0x4D00:
-            return kKeypadIns + 6;
-        case 0x4700:
-            return kKeypadIns + 7;
-        case 0x4800:
-            return kKeypadIns + 8;
-        case 0x4900:
-            return kKeypadIns + 9;
-        case 0x5300:
-            return kKeypadDel;
-        default:
-            break;
+    for (int32_t i = 0; i < 16; ++i) {
+        const KeyTranslationRow& row = key_translation_table[kKeypadRows + i];
+        if (row.num_lock == code) return kKeypadDigit0 + i;
+        if (i <= 10 && row.normal == code) return kKeypadIns + i;
     }
-    if (code >= '0' && code <= '9') return kKeypadDigit0 + code - '0';
     return 0;
 }
 

@@ -33,6 +33,7 @@ void input_line(int32_t count, int32_t newline);
 int32_t check_radix_literal(std::string_view text, uint64_t* value);
 
 // Tests type keys through this seam: it returns the next read like read_key (a temporary).
-// nullptr restores read_key with its 10 ms sleeps.
+// nullptr restores read_key: between keys INPUT then sleeps until a key or the shutdown wakes
+// it (polling every 10 ms only for the blinking cursor of some graphics screens).
 using InputKeySource = string_desc* (*)();
 void set_input_key_source(InputKeySource source);

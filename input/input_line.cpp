@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "display/frame_control.h"
+#include "display/frame_pool.h"
 #include "errors/errors.h"
 #include "host/control.h"
 #include "input/input.h"
@@ -24,13 +25,13 @@ constexpr int32_t kPollMs = 10;
 constexpr int32_t kIdleWaitMs = 100;
 constexpr int32_t kTabWidth = 8;
 
-// One INPUT call. `accepted` is always a line that passed the check; `entry` is the line
-// being checked.
+// One INPUT call. `entry` is the line typed so far, cut back after each key until it passes
+// the check.
 struct LineEditor {
     int32_t count = 0;
     bool line_mode = false;
     int32_t temp_mark = 0;
-    std::string entry, accepted;
+    std::string entry;
     int32_t snapshot_a = 0, snapshot_b = 0;  // snapshot_a: the screen before the first key
     screen_image* destination = nullptr;     // image records never move
     int16_t start_col = 1, start_row = 1;
@@ -109,14 +110,12 @@ void settle(LineEditor* e) {
         e->entry.pop_back();
         redraw(e);
     }
-    e->accepted = e->entry;
 }
 
 void type_character(LineEditor* e, uint8_t code) {
-    if (static_cast<int32_t>(e->accepted.size()) >= kMaxInputLength) return;
-    e->accepted += static_cast<char>(code);
+    if (static_cast<int32_t>(e->entry.size()) >= kMaxInputLength) return;
+    e->entry += static_cast<char>(code);
     print_character(code);
-    e->entry = e->accepted;
     settle(e);
 }
 
@@ -135,7 +134,7 @@ bool act_on_key(LineEditor* e, int32_t key) {
         case 31:
             break;
         case 9:
-            e->pending_spaces = kTabWidth - static_cast<int32_t>(e->accepted.size() % kTabWidth);
+            e->pending_spaces = kTabWidth - static_cast<int32_t>(e->entry.size() % kTabWidth);
             break;
         case 8:
             if (e->entry.empty()) break;
@@ -187,11 +186,10 @@ void finish(LineEditor* e, const SavedSettings& saved, int32_t newline) {
     free_image(e->snapshot_a, 1);
     free_image(e->snapshot_b, 1);
     if (saved.auto_display == 0) {
-        auto_display.store(-1, std::memory_order_release);
-        while (auto_display.load(std::memory_order_acquire) != 0 &&
-               !exit_in_progress.load(std::memory_order_acquire)) {
-            sleep_ms(1);
-        }
+        // start turned frames on, so this waits for the producer's frame of the line (a
+        // hidden screen gets none, and no wait); a shutdown meanwhile parks the thread here.
+        display_now();
+        auto_display.store(0, std::memory_order_release);
     }
     if (saved.source != 0) set_source(saved.source);
 }
@@ -200,8 +198,8 @@ void finish(LineEditor* e, const SavedSettings& saved, int32_t newline) {
 
 void set_input_key_source(InputKeySource source) { key_source = source; }
 
-// INPUT: reads and checks one line for targets 1..count. On a stop request it returns at once
-// and leaves everything as it is; the caller parks the program thread.
+// INPUT: reads and checks one line for targets 1..count. On a stop request while it waits for
+// keys it returns at once and leaves everything as it is; the caller parks the program thread.
 void input_line(int32_t count, int32_t newline) {
     if (pending_error) return;
     if (count < 1 || count > kMaxInputTargets) {

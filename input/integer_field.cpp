@@ -36,8 +36,10 @@ uint64_t unsigned_value(std::string_view digits) {
     return result;
 }
 
-// 64-bit targets compare the digits with the type's extreme; narrower ones compare values.
-bool decimal_magnitude_fits(std::string_view digits, const TargetSpec& spec, bool negative) {
+// 64-bit targets compare the digits with the type's extreme, as magnitude may have overflowed;
+// narrower ones compare magnitude.
+bool decimal_magnitude_fits(std::string_view digits, uint64_t magnitude, const TargetSpec& spec,
+                            bool negative) {
     if (spec.size_bits == 64) {
         return not_above(digits, spec.is_unsigned ? kUint64Max
                                  : negative       ? kInt64MinMagnitude
@@ -46,7 +48,7 @@ bool decimal_magnitude_fits(std::string_view digits, const TargetSpec& spec, boo
     if (digits.size() > 10) return false;
     const int32_t value_bits = spec.is_unsigned ? spec.size_bits : spec.size_bits - 1;
     const uint64_t largest = (uint64_t{1} << value_bits) - 1 + (negative ? 1 : 0);
-    return unsigned_value(digits) <= largest;
+    return magnitude <= largest;
 }
 
 bool decimal_field(std::string_view text, const TargetSpec& spec, FieldValue* value) {
@@ -57,8 +59,8 @@ bool decimal_field(std::string_view text, const TargetSpec& spec, FieldValue* va
         return true;
     }
     if (!all_digits(digits) || (digits[0] == '0' && text != "0")) return false;
-    if (!decimal_magnitude_fits(digits, spec, negative)) return false;
     const uint64_t magnitude = unsigned_value(digits);
+    if (!decimal_magnitude_fits(digits, magnitude, spec, negative)) return false;
     set_bits(value, negative ? 0 - magnitude : magnitude, spec.size_bits);
     return true;
 }

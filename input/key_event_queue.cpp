@@ -17,8 +17,6 @@ void key_event_push(int32_t code, bool keypad) {
 
 void key_event_reset() { key_events.clear(); }
 
-int32_t key_event_count() { return static_cast<int32_t>(key_events.size()); }
-
 int32_t next_key_event() {
     uint64_t entry = 0;
     if (!key_events.pop(&entry)) return 0;

@@ -5,12 +5,6 @@
 
 namespace {
 
-// What the keypad keys stand for: Num Lock on (100256-100271), then off (200000-200010).
-constexpr int32_t kKeypadOnForms[16] = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                        '8', '9', '.', '/', '*', '-', '+', 13};
-constexpr int32_t kKeypadOffForms[11] = {0x5200, 0x4F00, 0x5000, 0x5100, 0x4B00, 0x4C00,
-                                         0x4D00, 0x4700, 0x4800, 0x4900, 0x5300};
-
 // Modifier and lock keys: make code and the trap shift flag bits they stand for.
 struct ModifierKey {
     int32_t code;
@@ -50,11 +44,14 @@ uint8_t row_scan(int32_t row) {
     return row_has_meaning(row) ? static_cast<uint8_t>(key_translation_table[row].scan) : 0;
 }
 
-KeyForm keypad_form(KeyForm key, int32_t index, const int32_t* forms) {
+// What a keypad key stands for: its row's Num Lock value for 100256-100271, its plain value
+// for 200000-200010.
+KeyForm keypad_form(KeyForm key, int32_t index, bool num_lock) {
     key.kind = KeyKind::Keypad;
     key.keypad = true;
     key.row = kKeypadRows + index;
-    key.queue_form = forms[index];
+    const KeyTranslationRow& row = key_translation_table[key.row];
+    key.queue_form = num_lock ? row.num_lock : row.normal;
     key.scan = row_scan(key.row);
     return key;
 }
@@ -93,9 +90,9 @@ KeyForm classify_key(int32_t code) {
         key.row = kExtendedRows + c / 256;
         key.scan = row_scan(key.row);
     } else if (c >= kKeypadDigit0 && c <= kKeypadEnter) {
-        key = keypad_form(key, c - kKeypadDigit0, kKeypadOnForms);
+        key = keypad_form(key, c - kKeypadDigit0, true);
     } else if (c >= kKeypadIns && c <= kKeypadDel) {
-        key = keypad_form(key, c - kKeypadIns, kKeypadOffForms);
+        key = keypad_form(key, c - kKeypadIns, false);
     } else {
         key = other_form(key);
     }

@@ -79,12 +79,12 @@ bool expand_soft_key(const KeyForm& key) {
         uint8_t characters[256];
         const int32_t length = std::min<int32_t>(text->len, sizeof characters);
         std::copy_n(text->chars, length, characters);
+        expanding_macro = true;
         for (int32_t i = 0; i < length; ++i) {
-            expanding_macro = true;
             key_down_locked(characters[i]);
             key_up_locked(characters[i]);
-            expanding_macro = false;
         }
+        expanding_macro = false;
         return true;
     }
     return false;

@@ -1,5 +1,4 @@
 // keyboard_init and key_table: the keyboard's start-up state.
-#include "host/control.h"
 #include "input/key_table.h"
 #include "input/keyboard.h"
 #include "input/private/keyboard_state.h"

@@ -2,6 +2,7 @@
 #include "input/private/line_check.h"
 
 #include <cstring>
+#include <string>
 
 #include "input/input.h"
 #include "strings/strings.h"
@@ -51,17 +52,12 @@ bool store_field(int32_t number, const std::string& text) {
     return text.empty();
 }
 
-}  // namespace
-
-TargetSpec target_spec(uint32_t type) {
-    if (type & kInputString) return {TargetKind::String, 0, false, false};
-    const auto bits = static_cast<int32_t>(type & kInputSizeBits);
-    const bool is_float = (type & kInputFloat) != 0;
-    TargetKind kind = TargetKind::Unsupported;
-    if (is_float && float_size(bits)) kind = TargetKind::Float;
-    if (!is_float && integer_size(bits)) kind = TargetKind::Integer;
-    return {kind, bits, (type & kInputUnsigned) != 0, (type & kInputKeep) != 0};
-}
+// The last field of a line: its number (1-based) and its text without quotes.
+struct LastField {
+    bool valid;
+    int32_t number;
+    std::string text;
+};
 
 // A comma outside quotes starts the next field; a quote at a field's start opens a quoted
 // field whose closing quote must be followed by a comma or nothing. Line mode has neither.
@@ -90,6 +86,18 @@ LastField split_last_field(std::string_view line, int32_t count, bool line_mode)
         }
     }
     return field;
+}
+
+}  // namespace
+
+TargetSpec target_spec(uint32_t type) {
+    if (type & kInputString) return {TargetKind::String, 0, false, false};
+    const auto bits = static_cast<int32_t>(type & kInputSizeBits);
+    const bool is_float = (type & kInputFloat) != 0;
+    TargetKind kind = TargetKind::Unsupported;
+    if (is_float && float_size(bits)) kind = TargetKind::Float;
+    if (!is_float && integer_size(bits)) kind = TargetKind::Integer;
+    return {kind, bits, (type & kInputUnsigned) != 0, (type & kInputKeep) != 0};
 }
 
 bool check_line(std::string_view line, int32_t count, bool line_mode) {

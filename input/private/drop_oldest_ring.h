@@ -52,12 +52,6 @@ class DropOldestRing {
         read_index_.store(write_index_.load(std::memory_order_acquire), std::memory_order_release);
     }
 
-    // Read index first: the write index loaded after it can only be larger.
-    uint32_t size() const {
-        const uint32_t read = read_index_.load(std::memory_order_acquire);
-        return write_index_.load(std::memory_order_acquire) - read;
-    }
-
   private:
     std::atomic<T> slots_[Capacity]{};
     std::atomic<uint32_t> write_index_{0};

@@ -20,7 +20,6 @@ bool alt_held();
 // key_event_queue: a press as (code, keypad flag), a release as (-code, keypad flag).
 void key_event_push(int32_t code, bool keypad);
 void key_event_reset();
-int32_t key_event_count();
 
 // scan_code_buffer: keyboard-port make and break codes; 0 stores nothing.
 void scan_code_push(int32_t code);

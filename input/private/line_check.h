@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 enum class TargetKind { String, Integer, Float, Unsupported };
@@ -26,14 +25,6 @@ struct FieldValue {
 // for the target (the key that made it so is refused).
 bool check_integer_field(std::string_view text, const TargetSpec& spec, FieldValue* value);
 bool check_float_field(std::string_view text, const TargetSpec& spec, FieldValue* value);
-
-// The last field of a line: its number (1-based) and its text without quotes.
-struct LastField {
-    bool valid;
-    int32_t number;
-    std::string text;
-};
-LastField split_last_field(std::string_view line, int32_t count, bool line_mode);
 
 // Checks the line against targets 1..count and stores its last field. false: invalid.
 bool check_line(std::string_view line, int32_t count, bool line_mode);

@@ -17,16 +17,33 @@
 #include "input/input.h"
 #include "input/keyboard.h"
 #include "strings/strings.h"
-#include "tests/support/runtime_reset.h"
+#include "tests/console/console_fixture.h"
 
 // Keys as read_key returns them: one character, or character 0 and a scan code.
 inline std::string extended_key(uint8_t scan) { return std::string(1, '\0') + char(scan); }
 inline const std::string kUp = extended_key(72);
 
-class InputTest : public ::testing::Test {
+// A float target's stored value; size is 32, 64 or 256 (a long double).
+inline long double stored_float(const uint8_t* storage, int size) {
+    if (size == 32) {
+        float value;
+        std::memcpy(&value, storage, sizeof value);
+        return value;
+    }
+    if (size == 64) {
+        double value;
+        std::memcpy(&value, storage, sizeof value);
+        return value;
+    }
+    long double value;
+    std::memcpy(&value, storage, sizeof value);
+    return value;
+}
+
+class InputTest : public ConsoleTest {
   protected:
     void SetUp() override {
-        reset_runtime_for_tests();
+        ConsoleTest::SetUp();
         auto_display = 1;
         script().clear();
         next_index() = 0;
@@ -50,15 +67,6 @@ class InputTest : public ::testing::Test {
         EXPECT_FALSE(ran_out()) << "INPUT wanted more keys than the script had";
     }
 
-    static screen_image& dest() { return *destination_image; }
-    static uint8_t char_at(int column, int row) {
-        return dest().pixels[((row - 1) * dest().width + (column - 1)) * 2];
-    }
-    static std::string row_text(int row) {
-        std::string text;
-        for (int column = 1; column <= dest().width; ++column) text += char(char_at(column, row));
-        return text.substr(0, text.find_last_not_of(' ') + 1);
-    }
     // The cells from (1,1) up to the cursor: the line as typed from the top-left corner.
     static std::string typed_line() {
         const screen_image& image = dest();
@@ -68,9 +76,6 @@ class InputTest : public ::testing::Test {
         for (int i = 0; i < length; ++i)
             text += char(char_at(i % image.width + 1, i / image.width + 1));
         return text;
-    }
-    static std::string text_of(const string_desc* s) {
-        return std::string(reinterpret_cast<const char*>(s->chars), static_cast<size_t>(s->len));
     }
 
     // Called before each key is handed out (INPUT is then waiting for it).

@@ -264,6 +264,32 @@ TEST_F(Keyboard, KeypadKeysCarryTheirFlagAndCountAsTheirTwins) {
     EXPECT_EQ(events(), (std::vector<int32_t>{'7', 0x4800, -'7'}));
 }
 
+// Each keypad key makes exactly its own character or extended code count as held.
+TEST_F(Keyboard, EveryKeypadKeyHasOneTwin) {
+    struct Twin {
+        int32_t keypad, code;
+    };
+    const Twin kTwins[] = {
+        {kKeypadDigit0 + 0, '0'},  {kKeypadDigit0 + 1, '1'},  {kKeypadDigit0 + 2, '2'},
+        {kKeypadDigit0 + 3, '3'},  {kKeypadDigit0 + 4, '4'},  {kKeypadDigit0 + 5, '5'},
+        {kKeypadDigit0 + 6, '6'},  {kKeypadDigit0 + 7, '7'},  {kKeypadDigit0 + 8, '8'},
+        {kKeypadDigit0 + 9, '9'},  {kKeypadPoint, '.'},       {kKeypadPoint + 1, '/'},
+        {kKeypadDigit0 + 12, '*'}, {kKeypadDigit0 + 13, '-'}, {kKeypadDigit0 + 14, '+'},
+        {kKeypadEnter, 13},        {kKeypadIns + 0, 0x5200},  {kKeypadIns + 1, 0x4F00},
+        {kKeypadIns + 2, 0x5000},  {kKeypadIns + 3, 0x5100},  {kKeypadIns + 4, 0x4B00},
+        {kKeypadIns + 5, 0x4C00},  {kKeypadIns + 6, 0x4D00},  {kKeypadIns + 7, 0x4700},
+        {kKeypadIns + 8, 0x4800},  {kKeypadIns + 9, 0x4900},  {kKeypadDel, 0x5300},
+    };
+    for (const Twin& held : kTwins) {
+        held_keys_add(held.keypad);
+        for (const Twin& other : kTwins) {
+            EXPECT_EQ(is_key_held(other.code), other.keypad == held.keypad ? 1 : 0)
+                << "keypad " << held.keypad << ", code " << other.code;
+        }
+        held_keys_remove(held.keypad);
+    }
+}
+
 TEST_F(Keyboard, SoftKeyTextTypesItself) {
     uint8_t text[] = {'O', 'K'};
     string_desc soft_key{};

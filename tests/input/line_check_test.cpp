@@ -134,18 +134,11 @@ void expect_stored(const Case& c, const uint8_t* storage) {
         const uint64_t expected = (c.type & kInputUnsigned) ? std::strtoull(c.value, nullptr, 10)
                                                             : std::strtoll(c.value, nullptr, 10);
         EXPECT_EQ(stored_bits(storage, c.type), expected) << c.name;
-    } else if (size == 32) {
-        float stored;
-        std::memcpy(&stored, storage, sizeof stored);
-        EXPECT_EQ(stored, std::strtof(c.value, nullptr)) << c.name;
-    } else if (size == 64) {
-        double stored;
-        std::memcpy(&stored, storage, sizeof stored);
-        EXPECT_EQ(stored, std::strtod(c.value, nullptr)) << c.name;
     } else {
-        long double stored;
-        std::memcpy(&stored, storage, sizeof stored);
-        EXPECT_EQ(stored, static_cast<long double>(std::strtod(c.value, nullptr))) << c.name;
+        // Compared with what C reads at the target's width; the extended one reads a double.
+        const long double expected =
+            size == 32 ? std::strtof(c.value, nullptr) : std::strtod(c.value, nullptr);
+        EXPECT_EQ(stored_float(storage, static_cast<int>(size)), expected) << c.name;
     }
 }
 

@@ -1,11 +1,15 @@
 // INPUT's line editor: echo, redraw after refused keys and backspace, settings, stopping.
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "input_fixture.h"
 #include "numbers/numbers.h"
 
 namespace {
+
+struct ProgramHalted {};
+[[noreturn]] void throw_halted() { throw ProgramHalted{}; }
 
 class LineEditorTest : public InputTest {
   protected:
@@ -14,9 +18,6 @@ class LineEditorTest : public InputTest {
         input_targets[1] = target;
         input_types[1] = kInputString;
         return target;
-    }
-    static void print(const std::string& text) {
-        print_text(string_from_bytes(text.data(), static_cast<int32_t>(text.size())), 0);
     }
 };
 
@@ -133,6 +134,35 @@ TEST_F(LineEditorTest, OneFrameOfTheFinishedLineWhenFramesAreOff) {
     input("ok");
     producer.join();
     EXPECT_TRUE(frame_made.load());
+    EXPECT_EQ(auto_display.load(), 0);
+}
+
+// A hidden screen gets no frames, so with frames off INPUT must not wait for one after Enter.
+// No producer runs here: a wait could only end through the shutdown, which the watchdog
+// starts after a while.
+TEST_F(LineEditorTest, NoFrameWaitOnAHiddenScreen) {
+    string_target();
+    auto_display = 0;
+    screen_hidden = true;
+    set_halt_program_hook(throw_halted);
+    std::atomic<bool> returned{false};
+    std::thread watchdog([&] {
+        for (int ms = 0; ms < 5000 && !returned; ++ms)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!returned) exit_in_progress = 1;
+    });
+    bool halted = false;
+    try {
+        input("ok");
+    } catch (const ProgramHalted&) {
+        halted = true;
+    }
+    returned = true;
+    watchdog.join();
+    set_halt_program_hook(nullptr);
+    screen_hidden = false;
+    EXPECT_FALSE(halted) << "INPUT waited for a frame until the shutdown parked it";
+    EXPECT_EQ(exit_in_progress.load(), 0) << "INPUT waited for a frame until the shutdown";
     EXPECT_EQ(auto_display.load(), 0);
 }
 

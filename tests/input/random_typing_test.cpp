@@ -109,22 +109,6 @@ long double float_of(const std::string& t, int size) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-long double stored_float(const uint8_t* storage, int size) {
-    if (size == 32) {
-        float value;
-        std::memcpy(&value, storage, sizeof value);
-        return value;
-    }
-    if (size == 64) {
-        double value;
-        std::memcpy(&value, storage, sizeof value);
-        return value;
-    }
-    long double value;
-    std::memcpy(&value, storage, sizeof value);
-    return value;
-}
-
 class RandomTyping : public InputTest {
   protected:
     // Checks the line now on the screen against the target; true while all is well.
