@@ -41,10 +41,10 @@ extern std::atomic<int32_t> frame_height;
 // other side got there first. Release order, so the pixels written before are seen after it.
 bool frame_transition(display_frame& frame, int32_t from, int32_t to);
 
-// Turns display_image into a ready frame, or makes no frame when nothing visible changed.
-// Refresh thread (every second cycle while auto_display is non-zero), or the program thread
-// through display_now and wait_for_frame while auto_display is 0.
-void produce_display_frame();
+// Turns display_image into a ready frame, or makes no frame when nothing visible changed; true
+// when it finished a frame. Refresh thread (every second cycle while auto_display is non-zero),
+// or the program thread through display_now and wait_for_frame while auto_display is 0.
+bool produce_display_frame();
 // The display statement: one frame now, and from then on frames only on request. Program thread.
 void display_now();
 // Returns once a producer call has ended after this call began. Program thread.
@@ -53,19 +53,3 @@ void wait_for_frame();
 // Every frame free with sequence 0 and no buffer, the sequences, sizes, switches and saved
 // copies back to their start values. Start-up, before the refresh thread runs (and tests).
 void frame_pool_init();
-
-// Copies the producer keeps between calls to see what changed. Producer only.
-struct saved_bytes {
-    uint8_t* bytes = nullptr;
-    size_t size = 0;
-};
-struct cell_position {
-    int32_t column, row;  // 0-based; -1, -1 for none
-};
-extern saved_bytes previous_text_cells;  // cells as drawn into the last text frame
-extern saved_bytes previous_pixels;      // one-byte pixels of the last palette graphics frame
-extern uint32_t previous_palette[256];   // palette of the last text or palette frame
-extern int32_t previous_blink_phase;     // 0 or 1
-extern int32_t previous_cursor_phase;    // 0 or 1
-extern cell_position previous_cursor_cell;
-extern uint32_t previous_cursor_look;     // visible flag and shape of the cursor last drawn

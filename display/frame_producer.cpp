@@ -43,22 +43,24 @@ FrameOutcome build_frame(display_frame& frame, screen_image& image) {
     return build_palette_frame(frame, image);
 }
 
-void make_frame() {
+// True when a frame was finished.
+bool make_frame() {
     display_frame* frame = claim_frame();
     if (!frame) {
         alert("Software frame buffer: Failed to find available frame");
-        return;
+        return false;
     }
     screen_image* image = display_image.load(std::memory_order_acquire);
     const FrameOutcome outcome = image ? build_frame(*frame, *image) : FrameOutcome::Unchanged;
     if (outcome == FrameOutcome::Finished) {
         finish_frame(*frame);
-        return;
+        return true;
     }
     // The saved copies may be half updated after a failure: the next frame starts afresh.
     if (outcome == FrameOutcome::Failed)
         previous_frame_valid.store(false, std::memory_order_relaxed);
     give_back_frame(*frame);
+    return false;
 }
 
 }  // namespace
@@ -67,15 +69,16 @@ bool software_page_shown() {
     return layer_order[kSoftwareLayer].load(std::memory_order_relaxed) != 0;
 }
 
-void produce_display_frame() {
+bool produce_display_frame() {
     answer_pause_request();
     if (screen_hidden.load(std::memory_order_relaxed)) {
         frame_produced.store(true, std::memory_order_release);
-        return;
+        return false;
     }
-    if (screen_change_state.load(std::memory_order_acquire) == 0) make_frame();
+    const bool finished = screen_change_state.load(std::memory_order_acquire) == 0 && make_frame();
     answer_pause_request();
     int32_t one_more = -1;
     auto_display.compare_exchange_strong(one_more, 0, std::memory_order_relaxed);
     frame_produced.store(true, std::memory_order_release);
+    return finished;
 }

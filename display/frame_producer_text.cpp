@@ -24,8 +24,7 @@ struct TextLayout {
 // What decides which cells are redrawn in this frame.
 struct TextFrameState {
     bool compare;          // build on the previous picture
-    int32_t blink_phase;   // 1: blinking characters hidden
-    int32_t cursor_phase;  // 1: cursor shown
+    int32_t phase;         // 1: blinking characters hidden and the cursor shown (one clock)
     cell_position cursor;  // where the cursor is shown
     bool cursor_moved;
     uint32_t cursor_look;      // visible flag and shape, to notice a cursor switched or reshaped
@@ -129,8 +128,8 @@ void paint_cursor(uint32_t* origin, const TextLayout& layout, const screen_image
 bool needs_redraw(const uint8_t* cell, const uint8_t* saved, cell_position at,
                   const TextFrameState& state) {
     if (!state.compare || cell[0] != saved[0] || cell[1] != saved[1]) return true;
-    if ((cell[1] & 0x80) && state.blink_phase != previous_blink_phase) return true;
-    if (at == state.cursor && (state.cursor_phase != previous_cursor_phase || state.cursor_moved ||
+    if ((cell[1] & 0x80) && state.phase != previous_blink_phase) return true;
+    if (at == state.cursor && (state.phase != previous_cursor_phase || state.cursor_moved ||
                                state.cursor_look_changed)) {
         return true;
     }
@@ -145,12 +144,12 @@ void redraw_cell(display_frame& frame, const TextLayout& layout, const screen_im
     const uint8_t code = cell[0], attribute = cell[1];
     saved[0] = code;
     saved[1] = attribute;
-    const text_colours colours = decode_text_attribute(attribute, state.blink_phase);
+    const text_colours colours = decode_text_attribute(attribute, state.phase);
     uint32_t* origin =
         frame.pixels + at.row * layout.cell_height * layout.stride + at.column * layout.cell_width;
     draw_glyph(origin, layout, glyph_lookup(image.font, code), previous_palette[colours.fg],
                previous_palette[colours.bg]);
-    if (at == state.cursor && image.cursor_visible == 1 && state.cursor_phase == 1) {
+    if (at == state.cursor && image.cursor_visible == 1 && state.phase == 1) {
         paint_cursor(origin, layout, image, previous_palette[attribute & 15]);
     }
 }
@@ -196,7 +195,7 @@ bool palette_unchanged(const screen_image& image, bool compare) {
 // A phase flip shows only where something blinks: the visible cursor or a blinking character.
 bool something_blinks(const screen_image& image, size_t cell_bytes) {
     if (image.cursor_visible == 1) return true;
-    if (!blink_enabled) return false;
+    if (!blink_enabled.load(std::memory_order_relaxed)) return false;
     for (size_t i = 1; i < cell_bytes; i += 2) {
         if (image.pixels[i] & 0x80) return true;
     }
@@ -207,8 +206,7 @@ bool something_blinks(const screen_image& image, size_t cell_bytes) {
 bool text_frame_changed(const screen_image& image, size_t cell_bytes, TextFrameState& state) {
     const bool cells_changed =
         state.compare && std::memcmp(image.pixels, previous_text_cells.bytes, cell_bytes) != 0;
-    const int32_t phase = (blink_counter.load(std::memory_order_relaxed) >> 3) & 1;
-    state.blink_phase = state.cursor_phase = phase;
+    state.phase = (blink_counter.load(std::memory_order_relaxed) >> 3) & 1;
     state.cursor = cursor_cell(image);
     state.cursor_moved = !(state.cursor == previous_cursor_cell);
     state.cursor_look = cursor_look_of(image);
@@ -216,13 +214,13 @@ bool text_frame_changed(const screen_image& image, size_t cell_bytes, TextFrameS
     if (!state.compare || cells_changed || state.cursor_moved || state.cursor_look_changed) {
         return true;
     }
-    const bool phase_flipped = phase != previous_blink_phase || phase != previous_cursor_phase;
-    return phase_flipped && something_blinks(image, cell_bytes);
+    // Both phases are remembered from the same clock, so one comparison covers them.
+    return state.phase != previous_blink_phase && something_blinks(image, cell_bytes);
 }
 
 void remember_phases(const TextFrameState& state) {
-    previous_blink_phase = state.blink_phase;
-    previous_cursor_phase = state.cursor_phase;
+    previous_blink_phase = state.phase;
+    previous_cursor_phase = state.phase;
     previous_cursor_cell = state.cursor;
     previous_cursor_look = state.cursor_look;
 }

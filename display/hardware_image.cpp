@@ -60,7 +60,20 @@ int32_t create_hardware_img(int32_t width, int32_t height, uint32_t* pixels, int
     const int32_t handle = list_add(hardware_images);
     hardware_img* image = find_hardware_img(handle);
     if (!image) return 0;
-    *image = hardware_img{width, height, 0, 0, 0, nullptr, 1, 1, -1, -1, -1, 0, width, height};
+    *image = hardware_img{.width = width,
+                          .height = height,
+                          .texture = 0,
+                          .framebuffer = 0,
+                          .depth_texture = 0,
+                          .pixel_copy = nullptr,
+                          .valid = 1,
+                          .usable = 1,
+                          .mag_filter = -1,
+                          .min_filter = -1,
+                          .wrap_mode = -1,
+                          .texture_kind = 0,
+                          .texture_width = width,
+                          .texture_height = height};
     if (!(flags & 1)) {
         upload_texture(image, pixels);
     } else if (!keep_pixels(image, pixels, flags)) {

@@ -83,7 +83,7 @@ void hardware_commands_init() {
     commands = list_new(sizeof(hardware_graphics_command), true);
     std::lock_guard lock(submit_mutex);
     last_submitted = 0;
-    first_command.store(0);
+    first_command.store(0, std::memory_order_relaxed);  // start-up: no window thread yet
     last_drawn_command = 0;
     first_drawn_sequence = 0;
 }

@@ -18,6 +18,20 @@ Newest newest_in_state(const display_frame* pool, int32_t count, int32_t state) 
     return newest;
 }
 
+// The newest showing and newest ready frames, and whether the ready one should replace the
+// showing one (it is newer, or nothing is showing).
+struct Choice {
+    Newest showing, ready;
+    bool newer;
+};
+
+Choice choose(const display_frame* pool, int32_t count) {
+    const Newest showing = newest_in_state(pool, count, kFrameShowing);
+    const Newest ready = newest_in_state(pool, count, kFrameReady);
+    return {showing, ready,
+            ready.index >= 0 && (showing.index < 0 || ready.sequence > showing.sequence)};
+}
+
 // Frames older than the one now showing go back to the producer. A frame the producer has
 // reclaimed meanwhile fails its transition and stays with the producer.
 void free_older_frames(display_frame* pool, int32_t count, int32_t chosen, uint64_t sequence) {
@@ -30,20 +44,16 @@ void free_older_frames(display_frame* pool, int32_t count, int32_t chosen, uint6
 }  // namespace
 
 FrameTake take_frame(display_frame* pool, int32_t count) {
-    const Newest showing = newest_in_state(pool, count, kFrameShowing);
-    const Newest ready = newest_in_state(pool, count, kFrameReady);
-    const bool newer = ready.index >= 0 && (showing.index < 0 || ready.sequence > showing.sequence);
+    const Choice choice = choose(pool, count);
     // The producer may claim the oldest ready frame at any moment; if it took this one, the
     // frame on show stays.
-    if (!newer || !frame_transition(pool[ready.index], kFrameReady, kFrameShowing)) {
-        return {showing.index, false};
+    if (!choice.newer || !frame_transition(pool[choice.ready.index], kFrameReady, kFrameShowing)) {
+        return {choice.showing.index, false};
     }
-    free_older_frames(pool, count, ready.index, ready.sequence);
-    return {ready.index, true};
+    free_older_frames(pool, count, choice.ready.index, choice.ready.sequence);
+    return {choice.ready.index, true};
 }
 
 bool newer_frame_ready(const display_frame* pool, int32_t count) {
-    const Newest showing = newest_in_state(pool, count, kFrameShowing);
-    const Newest ready = newest_in_state(pool, count, kFrameReady);
-    return ready.index >= 0 && (showing.index < 0 || ready.sequence > showing.sequence);
+    return choose(pool, count).newer;
 }

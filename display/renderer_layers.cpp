@@ -9,27 +9,29 @@
 
 namespace {
 // A new frame of the same size goes into the texture already made (cheaper than a new texture,
-// with the same picture); otherwise the old texture is freed and a new one made.
-void refresh_software_texture(const display_frame& frame, bool is_new) {
+// with the same picture); otherwise the old texture is freed and a new one made. Returns the
+// record of the software page's handle, nullptr when that handle names no image.
+hardware_img* refresh_software_texture(const display_frame& frame, bool is_new) {
     int32_t& handle = renderer.software_screen_hardware_frame;
-    if (handle != 0 && !is_new) return;
     if (handle != 0) {
         hardware_img* image = find_hardware_img(handle);
+        if (!is_new) return image;
         if (image && image->width == frame.width && image->height == frame.height &&
             replace_texture_pixels(image, frame.pixels)) {
-            return;
+            return image;
         }
         free_hardware_img(handle);
     }
     handle = create_hardware_img(frame.width, frame.height, frame.pixels, 0);
+    return find_hardware_img(handle);
 }
 
-int32_t bar_image() {
-    if (!find_hardware_img(renderer.bar_image)) {
-        uint32_t black = 0;
-        renderer.bar_image = create_hardware_img(1, 1, &black, 0);
-    }
-    return renderer.bar_image;
+// The 1 x 1 black image the bars are drawn with, made on first use (or again if it was lost).
+hardware_img* bar_image() {
+    if (hardware_img* black = find_hardware_img(renderer.bar_image)) return black;
+    uint32_t black = 0;
+    renderer.bar_image = create_hardware_img(1, 1, &black, 0);
+    return find_hardware_img(renderer.bar_image);
 }
 }  // namespace
 
@@ -49,13 +51,11 @@ void draw_image_on_window(hardware_img* image, ImageRect source, ImageRect desti
 }
 
 void draw_software_layer(const display_frame& frame, bool is_new, bool blend) {
-    refresh_software_texture(frame, is_new);
-    const int32_t handle = renderer.software_screen_hardware_frame;
-    if (handle == 0) {
+    hardware_img* image = refresh_software_texture(frame, is_new);
+    if (renderer.software_screen_hardware_frame == 0) {
         alert("Invalid software_screen_hardware_frame!!");
         return;
     }
-    hardware_img* image = find_hardware_img(handle);
     if (!image) {
         alert("Invalid software_screen_hardware_frame!");
         return;
@@ -67,7 +67,7 @@ void draw_software_layer(const display_frame& frame, bool is_new, bool blend) {
 
 // The window outside the view is covered in black, without blending.
 void draw_bars(int32_t frame_width, int32_t frame_height) {
-    hardware_img* black = find_hardware_img(bar_image());
+    hardware_img* black = bar_image();
     if (!black) return;
     const BarRects bars =
         bar_rects(renderer.view, frame_width, frame_height, renderer.window_width, renderer.window_height);

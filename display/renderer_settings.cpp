@@ -29,7 +29,11 @@ void set_refresh_rate(double rate, int32_t kind) {
         runtime_error(kIllegalFunctionCall);
         return;
     }
-    if (kind == 2) refresh_rate.store(rate < kMaxRefreshRate ? rate : kMaxRefreshRate);
+    // The redisplay timer takes the new rate at its next tick.
+    if (kind == 2) {
+        refresh_rate.store(rate < kMaxRefreshRate ? rate : kMaxRefreshRate,
+                           std::memory_order_relaxed);
+    }
 }
 
 double refresh_rate_now() { return refresh_rate.load(std::memory_order_relaxed); }

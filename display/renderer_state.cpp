@@ -18,13 +18,15 @@ std::atomic<int32_t> layer_order[4] = {1, 2, 3, 4};
 
 void renderer_init() {
     renderer = RendererState{};
-    refresh_rate.store(60.0);
-    snap_window_to_frame.store(true);
-    user_resize_mode.store(0);
-    resize_event.store(0);
-    resize_event_width.store(0);
-    resize_event_height.store(0);
-    for (int i = 0; i < 4; ++i) layer_order[i].store(i + 1);
+    // Before the window and the other threads exist, which see these values through their
+    // own start, so no ordering is needed here.
+    refresh_rate.store(60.0, std::memory_order_relaxed);
+    snap_window_to_frame.store(true, std::memory_order_relaxed);
+    user_resize_mode.store(0, std::memory_order_relaxed);
+    resize_event.store(0, std::memory_order_relaxed);
+    resize_event_width.store(0, std::memory_order_relaxed);
+    resize_event_height.store(0, std::memory_order_relaxed);
+    for (int i = 0; i < 4; ++i) layer_order[i].store(i + 1, std::memory_order_relaxed);
     fullscreen_reset();
     gl_state_invalidate();
     hardware_images_init();

@@ -9,7 +9,6 @@
 #include "host/private/threads.h"
 #include "platform/platform.h"
 #include "platform/window_hooks.h"
-#include "program/frame.h"
 
 namespace {
 constexpr int32_t kRefreshCycleMs = 16;
@@ -46,22 +45,9 @@ void run_shutdown_sequence() {
 
 namespace {
 
-bool frame_is_ready(uint64_t sequence) {
-    for (const display_frame& frame : frame_pool) {
-        if (frame.state.load(std::memory_order_acquire) == kFrameReady &&
-            frame.sequence.load(std::memory_order_relaxed) == sequence) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // A finished frame wakes the window thread at once instead of at its next redisplay timer.
 void produce_frame_and_wake_window() {
-    const uint64_t before = last_frame_sequence.load(std::memory_order_acquire);
-    produce_display_frame();
-    const uint64_t after = last_frame_sequence.load(std::memory_order_acquire);
-    if (after != before && frame_is_ready(after)) request_window_redraw();
+    if (produce_display_frame()) request_window_redraw();
 }
 
 }  // namespace

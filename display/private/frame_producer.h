@@ -1,4 +1,5 @@
-// The frame producer's own steps: claiming and handing back frames, buffers, and the builders.
+// The frame producer's own state and steps: the copies it keeps between calls, claiming and
+// handing back frames, buffers, and the builders.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +8,22 @@
 #include "display/frame_pool.h"
 
 struct screen_image;
+
+// Copies the producer keeps between calls to see what changed. Producer only.
+struct saved_bytes {
+    uint8_t* bytes = nullptr;
+    size_t size = 0;
+};
+struct cell_position {
+    int32_t column, row;  // 0-based; -1, -1 for none
+};
+extern saved_bytes previous_text_cells;  // cells as drawn into the last text frame
+extern saved_bytes previous_pixels;      // one-byte pixels of the last palette graphics frame
+extern uint32_t previous_palette[256];   // palette of the last text or palette frame
+extern int32_t previous_blink_phase;     // 0 or 1
+extern int32_t previous_cursor_phase;    // 0 or 1
+extern cell_position previous_cursor_cell;
+extern uint32_t previous_cursor_look;  // visible flag and shape of the cursor last drawn
 
 // What a frame builder decided: a finished picture, nothing to show, or a buffer or saved copy
 // that could not be allocated (the frame is given back and the next frame is drawn in full).

@@ -12,8 +12,10 @@
 #include "display/fonts.h"
 #include "display/frame_control.h"
 #include "display/frame_pool.h"
+#include "display/private/renderer_state.h"
 #include "display/renderer.h"
 #include "errors/errors.h"
+#include "tests/support/text_screen.h"
 
 namespace display_test {
 
@@ -24,52 +26,8 @@ inline MessageBoxAnswer record_alert(const char* text, const char*, MessageBoxTy
     return MessageBoxAnswer::Ok;
 }
 
-// A text page built by hand, the way the console makes one: blank cells (32, 7), the mode's
-// palette, cursor at 1, 1 and hidden, scan lines 4-4.
-struct TextScreen {
-    std::vector<uint8_t> cells;
-    uint32_t palette[256] = {};
-    screen_image image{};
-
-    explicit TextScreen(int columns = 80, int rows = 25, int font = 16) {
-        reset(columns, rows, font);
-    }
-    // The image points into this object, so a screen is reset in place rather than copied.
-    TextScreen(const TextScreen&) = delete;
-    TextScreen& operator=(const TextScreen&) = delete;
-
-    void reset(int columns = 80, int rows = 25, int font = 16) {
-        cells.assign(size_t(columns) * rows * 2, 0);
-        for (size_t i = 0; i < cells.size(); i += 2) {
-            cells[i] = 32;
-            cells[i + 1] = 7;
-        }
-        image = screen_image{};
-        image.valid = 1;
-        image.text = 1;
-        image.width = static_cast<uint16_t>(columns);
-        image.height = static_cast<uint16_t>(rows);
-        image.bytes_per_pixel = 2;
-        image.bits_per_pixel = 16;
-        image.mode = 0;
-        image.font = font;
-        image.cursor_col = image.cursor_row = 1;
-        image.cursor_start = image.cursor_stop = 4;
-        image.pixels = cells.data();
-        image.palette = palette;
-        reset_palette(&image);
-    }
-    uint8_t* cell(int column, int row) {  // 1-based, as BASIC counts
-        return &cells[(size_t(row - 1) * image.width + (column - 1)) * 2];
-    }
-    void put(int column, int row, uint8_t code, uint8_t attribute) {
-        cell(column, row)[0] = code;
-        cell(column, row)[1] = attribute;
-    }
-    void print(int column, int row, const char* text, uint8_t attribute) {
-        for (; *text; ++text) put(column++, row, static_cast<uint8_t>(*text), attribute);
-    }
-};
+// The hand-built text page, shared with the frame benchmarks.
+using ::TextScreen;
 
 // Fresh runtime tables and producer state before each test; alerts recorded.
 class DisplayTest : public ::testing::Test {
@@ -98,18 +56,8 @@ class DisplayTest : public ::testing::Test {
         }
         return newest;
     }
-    // What the renderer does with the newest ready frame: show it and free the older ones.
-    static void renderer_takes_newest() {
-        display_frame* newest = newest_ready();
-        if (!newest) return;
-        for (display_frame& frame : frame_pool) {
-            const int32_t state = frame.state.load();
-            if (&frame != newest && (state == kFrameReady || state == kFrameShowing)) {
-                frame.state.store(kFrameFree);
-            }
-        }
-        newest->state.store(kFrameShowing);
-    }
+    // The renderer's own frame choice: the newest ready frame shows, older ones are freed.
+    static void renderer_takes_newest() { take_frame(frame_pool, kFrameCount); }
 };
 
 // The colour a cell's pixel must have, worked out from the font table and palette directly.

@@ -12,6 +12,7 @@
 #include "display/private/cursor_shape.h"
 #include "host/control.h"
 #include "tests/display/display_fixture.h"
+#include "tests/support/halt_hook.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST_F(ProducerTest, FirstCallDrawsTheWholePage) {
     screen.print(70, 25, "\x01\xDB\xB0 end", 0x4F);
     for (int column = 1; column <= 80; ++column)
         screen.put(column, 12, uint8_t(column + 100), uint8_t(column));
-    produce_display_frame();
+    EXPECT_TRUE(produce_display_frame()) << "says it finished a frame";
     display_frame* frame = newest_ready();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->width, 640);
@@ -125,9 +126,9 @@ TEST_F(ProducerTest, FirstCallDrawsTheWholePage) {
 }
 
 TEST_F(ProducerTest, NothingChangedMakesNoFrameButMovesTheSequence) {
-    produce_display_frame();
+    EXPECT_TRUE(produce_display_frame());
     renderer_takes_newest();
-    produce_display_frame();
+    EXPECT_FALSE(produce_display_frame()) << "says it finished none";
     EXPECT_EQ(newest_ready(), nullptr) << "no new frame";
     EXPECT_EQ(last_frame_sequence.load(), 2u) << "the claimed frame's sequence";
     EXPECT_EQ(next_frame_sequence.load(), 3u);
@@ -285,7 +286,7 @@ TEST_F(ProducerTest, CursorBlinksAndHidesWithItsFlag) {
         blink_counter = s.counter;
         screen.image.cursor_visible = s.visible;
         const uint64_t before = next_frame_sequence.load();
-        produce_display_frame();
+        EXPECT_EQ(produce_display_frame(), s.frame_expected) << "counter " << s.counter;
         display_frame* frame = newest_ready();
         EXPECT_EQ(frame && frame->sequence.load() == before, s.frame_expected)
             << "counter " << s.counter;
@@ -405,7 +406,7 @@ TEST_F(ProducerTest, FramePoolClaims) {
         }
         next_frame_sequence = 10;
         screen.put(1, 1, 'N', 0x07);  // something to draw, so the claimed frame is finished
-        produce_display_frame();
+        EXPECT_EQ(produce_display_frame(), c.claimed >= 0) << c.name;
         if (c.claimed < 0) {
             EXPECT_EQ(
                 alerts,
@@ -448,19 +449,19 @@ TEST_F(ProducerTest, UnknownFontOrMissingCellsMakeNoFrame) {
 
 TEST_F(ProducerTest, HiddenScreenPauseAndOneMoreFrame) {
     screen_hidden = true;
-    produce_display_frame();
+    EXPECT_FALSE(produce_display_frame());
     EXPECT_TRUE(frame_produced.load());
     EXPECT_EQ(last_frame_sequence.load(), 0u) << "no frame claimed";
     screen_hidden = false;
 
     screen_change_state = 1;
-    produce_display_frame();
+    EXPECT_FALSE(produce_display_frame());
     EXPECT_EQ(screen_change_state.load(), 2) << "the producer answers the pause";
     EXPECT_EQ(last_frame_sequence.load(), 0u) << "and makes no frame while paused";
     screen_change_state = 0;
 
     auto_display = -1;
-    produce_display_frame();
+    EXPECT_TRUE(produce_display_frame());
     EXPECT_EQ(auto_display.load(), 0);
     EXPECT_NE(newest_ready(), nullptr);
 }
@@ -559,7 +560,7 @@ TEST_F(ProducerTest, FrameThatCannotBeAllocatedIsGivenBack) {
     uint8_t pixel[4] = {};
     huge.pixels = pixel;  // never read: the size is refused first
     show(huge);
-    produce_display_frame();
+    EXPECT_FALSE(produce_display_frame());
     EXPECT_EQ(newest_ready(), nullptr);
     EXPECT_FALSE(previous_frame_valid.load());
     for (display_frame& frame : frame_pool) EXPECT_EQ(frame.state.load(), kFrameFree);
@@ -569,9 +570,6 @@ TEST_F(ProducerTest, FrameThatCannotBeAllocatedIsGivenBack) {
 }
 
 // Explicit requests ------------------------------------------------------------------------
-
-struct ProgramHalted {};
-void throw_halted() { throw ProgramHalted{}; }
 
 TEST_F(ProducerTest, DisplayNowProducesDirectlyWhenFramesAreOnRequest) {
     auto_display = 0;
