@@ -27,7 +27,6 @@ void halt_program_thread() {
     if (halt_hook) halt_hook();
     // Mark first, then wait: the shutdown sequence waits for this bit.
     threads_finished.fetch_or(1, std::memory_order_release);
-    while (!exit_in_progress.load(std::memory_order_acquire)) sleep_ms(16);
     for (;;) sleep_ms(16);
 }
 

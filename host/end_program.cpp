@@ -1,6 +1,5 @@
 // END: the "Press any key to continue" prompt on the last row and the way out of the process.
 #include "console/console.h"
-#include "display/fonts.h"
 #include "display/frame_control.h"
 #include "files/files.h"
 #include "host/control.h"
@@ -9,19 +8,10 @@
 #include "platform/platform.h"
 #include "strings/strings.h"
 
-namespace {
-
-int32_t text_rows(const screen_image& image) {
-    if (image.text) return image.height;
-    return image.height / font_height[image.font];
-}
-
-}  // namespace
-
 void end_program() {
     close_all_files();
     set_destination(get_display());
-    const int32_t rows = text_rows(*destination_image);
+    const int32_t rows = image_rows(*destination_image);
     set_text_view(rows, rows, 3);
     print_text(empty_string, 1);
     print_text(string_from_text("Press any key to continue"), 0);

@@ -3,24 +3,18 @@
 #include "input/keyboard.h"
 #include "platform/platform.h"
 
-namespace {
-constexpr int32_t kScrollLockOn = 200011;
-constexpr int32_t kCapsLockOn = 100301;
-constexpr int32_t kNumLockOn = 100300;
-}  // namespace
-
 void sync_keyboard_at_start_up() {
     KeyboardState state;
     if (query_keyboard_state(&state)) {
-        if (state.scroll_lock_on) held_keys_add(kScrollLockOn);
+        if (state.scroll_lock_on) held_keys_add(kScrollLockState);
         const struct {
             bool held;
             int32_t code;
-        } keys[] = {{state.scroll_lock_held, 100302}, {state.shift_left, 100304},
-                    {state.shift_right, 100303},      {state.ctrl_left, 100306},
-                    {state.ctrl_right, 100305},       {state.alt_left, 100308},
-                    {state.alt_right, 100307},        {state.caps_lock_on, kCapsLockOn},
-                    {state.num_lock_on, kNumLockOn}};
+        } keys[] = {{state.scroll_lock_held, kKeyScrollLock}, {state.shift_left, kKeyShiftLeft},
+                    {state.shift_right, kKeyShiftRight},      {state.ctrl_left, kKeyCtrlLeft},
+                    {state.ctrl_right, kKeyCtrlRight},        {state.alt_left, kKeyAltLeft},
+                    {state.alt_right, kKeyAltRight},          {state.caps_lock_on, kCapsLockState},
+                    {state.num_lock_on, kNumLockState}};
         for (const auto& key : keys) {
             if (key.held) key_down(key.code);
         }
@@ -33,18 +27,20 @@ void sync_lock_keys() {
     KeyboardState state;
     if (!keyboard_locks_may_have_changed()) return;
     if (!query_keyboard_state(&state)) return;
-    if (state.scroll_lock_on != (is_key_held(kScrollLockOn) != 0)) {
-        if (is_key_held(kScrollLockOn)) {
-            held_keys_remove(kScrollLockOn);
+    const bool scroll_lock_held = is_key_held(kScrollLockState) != 0;
+    if (state.scroll_lock_on != scroll_lock_held) {
+        if (scroll_lock_held) {
+            held_keys_remove(kScrollLockState);
         } else {
-            held_keys_add(kScrollLockOn);
+            held_keys_add(kScrollLockState);
         }
         update_shift_flags();
     }
-    for (auto [on, code] : {std::pair{state.caps_lock_on, kCapsLockOn},
-                            std::pair{state.num_lock_on, kNumLockOn}}) {
-        if (on == (is_key_held(code) != 0)) continue;
-        if (is_key_held(code)) {
+    for (auto [on, code] : {std::pair{state.caps_lock_on, kCapsLockState},
+                            std::pair{state.num_lock_on, kNumLockState}}) {
+        const bool held = is_key_held(code) != 0;
+        if (on == held) continue;
+        if (held) {
             key_up(code);
         } else {
             key_down(code);

@@ -4,50 +4,10 @@
 #include <X11/keysym.h>
 
 #include "platform/platform.h"
+#include "platform/private/thread_display.h"
 
 namespace {
 
-// The calling thread's own connection, opened on first use and closed when the thread ends,
-// so that the refresh thread never shares Xlib state with the window thread. A connection
-// that cannot be opened is not tried again: a retry could block the thread on a dead host.
-class ThreadDisplay {
-  public:
-    ~ThreadDisplay() {
-        if (display_) XCloseDisplay(display_);
-    }
-    Display* get() {
-        if (!tried_) {
-            tried_ = true;
-            display_ = XOpenDisplay(nullptr);
-            if (display_) has_xkb_ = query_xkb(display_);
-        }
-        return display_;
-    }
-    bool has_xkb() const { return has_xkb_; }
-    int xkb_event_base() const { return xkb_event_base_; }
-    // Asks once for XKB's state and indicator notifications; false when they cannot be had.
-    bool watch_locks() {
-        if (!watching_ && get() && has_xkb_) {
-            watching_ = XkbSelectEvents(display_, XkbUseCoreKbd,
-                                        XkbStateNotifyMask | XkbIndicatorStateNotifyMask,
-                                        XkbStateNotifyMask | XkbIndicatorStateNotifyMask);
-        }
-        return watching_;
-    }
-
-  private:
-    bool query_xkb(Display* display) {
-        int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
-        return XkbQueryExtension(display, &opcode, &xkb_event_base_, &error, &major, &minor);
-    }
-    Display* display_ = nullptr;
-    int xkb_event_base_ = 0;
-    bool watching_ = false;
-    bool tried_ = false;
-    bool has_xkb_ = false;
-};
-
-thread_local ThreadDisplay thread_display;
 thread_local bool locks_reported = false;
 
 // The server sends MappingNotify to every client; handling it keeps the key map that

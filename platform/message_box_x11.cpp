@@ -224,8 +224,9 @@ void draw_button(const Dialog& dialog, int index) {
                        static_cast<unsigned>(r.width - 1 - 2 * i),
                        static_cast<unsigned>(r.height - 1 - 2 * i));
     }
-    int label_width = 0;
-    for (char32_t c : button.label) label_width += glyph_width(dialog.font, c);
+    const XFontStruct* font = dialog.font;
+    const int label_width =
+        text_width(button.label, [font](char32_t c) { return glyph_width(font, c); });
     const int text_height = dialog.font->ascent + dialog.font->descent;
     XSetForeground(dialog.display, dialog.gc, dialog.colours.text);
     draw_text(dialog, r.x + (r.width - label_width) / 2,

@@ -94,12 +94,6 @@ class LineWrapper {
     bool continuation_ = false;
 };
 
-int text_width(std::u32string_view text, const GlyphWidth& glyph_width) {
-    int width = 0;
-    for (char32_t c : text) width += glyph_width(c);
-    return width;
-}
-
 std::vector<MessageBoxButton> button_set(MessageBoxButtons buttons) {
     if (buttons == MessageBoxButtons::YesNo) {
         return {{U"Yes", MessageBoxAnswer::Yes, {}}, {U"No", MessageBoxAnswer::No, {}}};
@@ -183,6 +177,12 @@ std::string encode_latin1(std::u32string_view text) {
     result.reserve(text.size());
     for (char32_t c : text) result += static_cast<char>(c <= 0xFF ? c : U'?');
     return result;
+}
+
+int text_width(std::u32string_view text, const GlyphWidth& glyph_width) {
+    int width = 0;
+    for (char32_t c : text) width += glyph_width(c);
+    return width;
 }
 
 std::vector<std::u32string> wrap_message_lines(std::u32string_view text, int max_width_px,

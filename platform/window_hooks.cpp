@@ -9,6 +9,8 @@
 #include <X11/Xlibint.h>
 #include <X11/keysym.h>
 
+#include "platform/private/thread_display.h"
+
 namespace {
 
 using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
@@ -82,7 +84,7 @@ Bool on_key_release(Display* display, XEvent* event, xEvent* wire) {
 void request_window_redraw() {
     const Window window = hooked_window.load(std::memory_order_acquire);
     if (!window) return;
-    thread_local Display* display = XOpenDisplay(nullptr);
+    Display* display = thread_display.get();
     if (!display) return;
     XEvent expose{};
     expose.xexpose.type = Expose;

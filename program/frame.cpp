@@ -40,7 +40,7 @@ void use_extended_precision() {
 #if defined(__i386__) || defined(__x86_64__)
     fpu_control_t control;
     _FPU_GETCW(control);
-    control = (control & ~_FPU_EXTENDED) | _FPU_EXTENDED;
+    control |= _FPU_EXTENDED;
     _FPU_SETCW(control);
 #endif
 }

@@ -101,12 +101,11 @@ void for_loop::start(double first, double last, double step_size) {
     counter = first;
     limit = last;
     step = step_size;
-    negative_step = step_size < 0;
 }
 
 bool for_loop::test(float* variable) const {
     *variable = static_cast<float>(counter);
-    return negative_step ? !(counter < limit) : !(counter > limit);
+    return step < 0 ? !(counter < limit) : !(counter > limit);
 }
 
 void for_loop::next(const float* variable) { counter = static_cast<double>(*variable) + step; }

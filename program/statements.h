@@ -51,7 +51,6 @@ void store_element(single_array* array, float index, float value);
 // FOR with DOUBLE start, limit and step.
 struct for_loop {
     double counter, limit, step;
-    bool negative_step;
     void start(double first, double last, double step_size);
     // Assigns the loop variable; true while the loop goes on.
     bool test(float* variable) const;

@@ -26,6 +26,8 @@ std::string encode_latin1(std::u32string_view text);
 
 // Pixels that a code point advances in the dialog's font.
 using GlyphWidth = std::function<int(char32_t)>;
+// Pixels that a run of text advances: the sum of its glyphs.
+int text_width(std::u32string_view text, const GlyphWidth& glyph_width);
 
 // Splits text at "\n" and wraps each line at spaces to fit max_width_px; a word wider than a
 // line is broken between glyphs, and every line keeps at least one glyph. Other control

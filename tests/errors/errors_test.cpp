@@ -2,12 +2,15 @@
 // statement checkpoint that shows them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "errors/errors.h"
 #include "host/control.h"
 #include "program/frame.h"
+#include "tests/support/halt_hook.h"
 
 namespace {
 
@@ -27,10 +30,8 @@ MessageBoxAnswer record_box(const char* text, const char* caption, MessageBoxTyp
 struct ProcessEnded {
     int code;
 };
-struct ProgramHalted {};
 
 void throw_process_ended(int code) { throw ProcessEnded{code}; }
-void throw_halted() { throw ProgramHalted{}; }
 
 class ErrorsTest : public ::testing::Test {
   protected:
@@ -178,6 +179,7 @@ TEST_F(ErrorsTest, PauseHoldsTheCheckpointAndShutdownParksIt) {
         program_paused = 0;
     });
     statement_checkpoint(3, 0, nullptr);
+    EXPECT_EQ(program_paused.load(), 0) << "returned while paused";
     releaser.join();
 
     program_paused = 1;

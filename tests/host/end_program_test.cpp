@@ -10,20 +10,11 @@
 #include "host/control.h"
 #include "host/host.h"
 #include "input/keyboard.h"
+#include "tests/support/halt_hook.h"
 #include "tests/support/runtime_reset.h"
+#include "tests/support/screen_text.h"
 
 namespace {
-
-struct Halted {};
-[[noreturn]] void throw_halted() { throw Halted{}; }
-
-std::string row_text(int row) {
-    const screen_image& image = *destination_image;
-    std::string text;
-    for (int column = 0; column < image.width; ++column)
-        text += static_cast<char>(image.pixels[((row - 1) * image.width + column) * 2]);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 void type_key(char c) {
     on_char_key(static_cast<unsigned char>(c), true);
@@ -49,14 +40,14 @@ TEST(EndProgram, OnlyAKeyTypedAfterThePromptEndsIt) {
     std::thread program([&] {
         try {
             end_program();
-        } catch (const Halted&) {
+        } catch (const ProgramHalted&) {
         }
         ended = true;
     });
     EXPECT_FALSE(wait_until(ended, 400)) << "a key typed before the prompt ended it";
     EXPECT_EQ(stop_requested.load(), 0);
-    EXPECT_EQ(row_text(1), "Bye!");
-    EXPECT_EQ(row_text(25), "Press any key to continue");
+    EXPECT_EQ(screen_row_text(1), "Bye!");
+    EXPECT_EQ(screen_row_text(25), "Press any key to continue");
 
     type_key('q');
     const bool ended_by_key = wait_until(ended, 2000);

@@ -1,21 +1,17 @@
 // Start-up steps that need no window: COMMAND$, the executable's folder and the BIOS ticks.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "host/control.h"
 #include "host/host.h"
 #include "host/low_memory.h"
 #include "strings/strings.h"
+#include "tests/support/screen_text.h"
 
 namespace {
-
-std::string text_of(const string_desc* s) {
-    return std::string(reinterpret_cast<const char*>(s->chars), static_cast<size_t>(s->len));
-}
 
 TEST(CommandLine, ArgumentsJoinWithSingleSpaces) {
     low_memory_clear();

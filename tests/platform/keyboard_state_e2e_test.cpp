@@ -1,37 +1,14 @@
 // query_keyboard_state under a private Xvfb: lock toggles and held keys made with XTest.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <optional>
 #include <thread>
 
 #include "platform/platform.h"
+#include "tests/support/scoped_display.h"
 #include "tests/support/x_session.h"
 
 namespace {
-
-// Points DISPLAY at a server for the life of the object.
-class ScopedDisplay {
-  public:
-    explicit ScopedDisplay(const std::string& name) {
-        if (const char* old = getenv("DISPLAY")) saved_ = old;
-        if (name.empty()) {
-            unsetenv("DISPLAY");
-        } else {
-            setenv("DISPLAY", name.c_str(), 1);
-        }
-    }
-    ~ScopedDisplay() {
-        if (saved_) {
-            setenv("DISPLAY", saved_->c_str(), 1);
-        } else {
-            unsetenv("DISPLAY");
-        }
-    }
-
-  private:
-    std::optional<std::string> saved_;
-};
 
 // Each query runs on a new thread, so it opens (and at the thread's end closes) its own
 // connection to the current DISPLAY, as the refresh thread does.

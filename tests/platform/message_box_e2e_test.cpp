@@ -1,13 +1,13 @@
 // The native message box under a private Xvfb: found by caption, read back, answered with
 // real key presses, mouse clicks and the window manager's close request.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <thread>
 
 #include "platform/platform.h"
 #include "platform/private/message_box_x11_layout.h"
+#include "tests/support/scoped_display.h"
 #include "tests/support/x_session.h"
 
 namespace {
@@ -165,13 +165,10 @@ TEST_F(MessageBoxE2E, SystemModalBoxRisesAboveAWindowRaisedOverIt) {
 }
 
 TEST(MessageBoxWithoutDisplay, ReportsFailure) {
-    const char* saved = getenv("DISPLAY");
-    const std::string display = saved ? saved : "";
-    unsetenv("DISPLAY");
+    ScopedDisplay none("");
     EXPECT_EQ(
         native_message_box("text", "caption", MessageBoxButtons::YesNo, MessageBoxModality::System),
         MessageBoxAnswer::Failed);
-    if (saved) setenv("DISPLAY", display.c_str(), 1);
 }
 
 }  // namespace

@@ -7,25 +7,20 @@
 #include <string>
 #include <thread>
 
-#include "console/console.h"
-#include "display/fonts.h"
-#include "errors/errors.h"
 #include "host/control.h"
 #include "host/low_memory.h"
 #include "input/keyboard.h"
 #include "numbers/numbers.h"
 #include "numbers/private/clock_seam.h"
 #include "program/keldora.h"
-#include "strings/strings.h"
+#include "tests/support/halt_hook.h"
 #include "tests/support/runtime_reset.h"
+#include "tests/support/screen_text.h"
 
 namespace {
 
 std::atomic<int64_t> fixed_clock_ms{0};
 int64_t read_fixed_clock() { return fixed_clock_ms.load(); }
-
-struct Halted {};
-void throw_halted() { throw Halted{}; }
 
 // The digits as the generator gives them, drawn the way the game's rules say.
 int expected_secret(int64_t clock_value_ms) {
@@ -43,17 +38,11 @@ int expected_secret(int64_t clock_value_ms) {
     return hundreds * 100 + tens * 10 + units;
 }
 
-std::string screen_row(int row) {
-    std::string text;
-    for (int column = 0; column < 80; ++column) {
-        text += static_cast<char>(low_memory[kTextMemory + ((row - 1) * 80 + column) * 2]);
-    }
-    return text;
-}
-
 bool screen_shows(const std::string& wanted) {
     for (int row = 1; row <= 25; ++row) {
-        if (screen_row(row).find(wanted) != std::string::npos) return true;
+        if (cells_row_text(low_memory + kTextMemory, 80, row).find(wanted) != std::string::npos) {
+            return true;
+        }
     }
     return false;
 }
@@ -82,7 +71,7 @@ class KeldoraSecret : public ::testing::Test {
         std::thread program([] {
             try {
                 keldora_routine();
-            } catch (Halted&) {
+            } catch (ProgramHalted&) {
             }
         });
         wait_for("Rules (Y/N)? ");
@@ -107,9 +96,17 @@ class KeldoraSecret : public ::testing::Test {
 
 TEST_F(KeldoraSecret, RoutinePicksTheGeneratorsDigits) {
     // Times of day spread over a whole day, each a different TIMER seed.
-    for (int64_t clock_value_ms : {0LL, 1000LL, 2500LL, 45123LL, 3600000LL, 43210987LL, 86399999LL}) {
+    for (int64_t clock_value_ms :
+         {0LL, 1000LL, 2500LL, 45123LL, 3600000LL, 43210987LL, 86399999LL}) {
         int expected = expected_secret(clock_value_ms);
-        EXPECT_EQ(routine_secret(clock_value_ms), expected) << "clock " << clock_value_ms;
+        int secret = routine_secret(clock_value_ms);
+        EXPECT_EQ(secret, expected) << "clock " << clock_value_ms;
+        int hundreds = secret / 100, tens = secret / 10 % 10, units = secret % 10;
+        EXPECT_GE(hundreds, 1) << "clock " << clock_value_ms;
+        EXPECT_LE(hundreds, 9) << "clock " << clock_value_ms;
+        EXPECT_NE(hundreds, tens) << "clock " << clock_value_ms;
+        EXPECT_NE(tens, units) << "clock " << clock_value_ms;
+        EXPECT_NE(hundreds, units) << "clock " << clock_value_ms;
     }
 }
 
