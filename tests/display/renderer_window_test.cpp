@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/support/process_cpu.h"
+#include "tests/support/test_pattern.h"
 #include "tests/support/x_session.h"
 
 namespace {
@@ -19,19 +20,12 @@ const std::string kDemo = KELDORA_BINARY_DIR "/tests/renderer_demo";
 constexpr int kWaitMs = 10000;
 constexpr uint32_t kBlack = 0xFF000000u;
 
-// The demo's pattern; every pixel of a 640 x 400 frame has its own colour.
-uint32_t pattern(int x, int y, int variant) {
-    const uint32_t blue = 0x80u | static_cast<uint32_t>(x >> 8) << 4 | static_cast<uint32_t>(y >> 8) << 2 |
-                          static_cast<uint32_t>(variant);
-    return 0xFF000000u | static_cast<uint32_t>(x & 255) << 16 | static_cast<uint32_t>(y & 255) << 8 | blue;
-}
-
 // Where the first wrong pixel is, or "" when the picture is the pattern at 1:1 from the top left.
 std::string one_to_one_mismatch(const WindowCapture& c, int width, int height, int variant) {
     if (c.width != width || c.height != height) return "window is " + std::to_string(c.width) + "x" + std::to_string(c.height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if (c.at(x, y) != pattern(x, y, variant))
+            if (c.at(x, y) != test_pattern(x, y, variant))
                 return "pixel " + std::to_string(x) + "," + std::to_string(y);
     return "";
 }
@@ -115,7 +109,7 @@ TEST_F(RendererWindow, AltEnterStepsThroughFullScreenAndBack) {
                       for (int x = 0; x < c.width; x += 5) {
                           const int fx = sampled_texel(x, 0, screen.width, 640);
                           const int fy = sampled_texel(y, 0, screen.height, 400);
-                          if (fx >= 0 && fy >= 0 && c.at(x, y) != pattern(fx, fy, 0))
+                          if (fx >= 0 && fy >= 0 && c.at(x, y) != test_pattern(fx, fy, 0))
                               return "stretched pixel " + std::to_string(x) + "," + std::to_string(y);
                       }
                   }
@@ -135,7 +129,7 @@ TEST_F(RendererWindow, AltEnterStepsThroughFullScreenAndBack) {
                           const int fx = sampled_texel(x, 0, screen.width, 640);
                           const int fy = sampled_texel(y, view_y0, view_height, 400);
                           if (bar && c.at(x, y) != kBlack) return "bar pixel " + std::to_string(x) + "," + std::to_string(y);
-                          if (!bar && fx >= 0 && fy >= 0 && c.at(x, y) != pattern(fx, fy, 0))
+                          if (!bar && fx >= 0 && fy >= 0 && c.at(x, y) != test_pattern(fx, fy, 0))
                               return "view pixel " + std::to_string(x) + "," + std::to_string(y);
                       }
                   }

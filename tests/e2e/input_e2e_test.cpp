@@ -6,13 +6,6 @@
 
 namespace {
 
-const std::string kInputDemo = KELDORA_BINARY_DIR "/tests/input_demo";
-
-std::string trimmed(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 class InputE2E : public ::testing::Test {
   protected:
     void SetUp() override { KELDORA_E2E_SETUP(driver); }
@@ -27,7 +20,7 @@ class InputE2E : public ::testing::Test {
     // Waits until a row reads exactly the text (trailing spaces ignored).
     bool row_becomes(int row, const std::string& text) {
         return driver.wait_for(
-            [&](const DecodedScreen& s) { return trimmed(s.row_text(row)) == text; }, &screen);
+            [&](const DecodedScreen& s) { return s.trimmed_row(row) == text; }, &screen);
     }
 
     // The BIOS buffer holds 15 keys and INPUT takes one every 10 ms: type in short bursts.
@@ -77,7 +70,7 @@ TEST_F(InputE2E, BackspaceAcrossAWrappedLineAndTab) {
     // Row 2 empties after the tenth key; wait for the eleventh, which takes row 1's last letter.
     const std::string shortened = "Text? " + letters.substr(0, 73) + " ";
     ASSERT_TRUE(driver.wait_for(
-        [&](const DecodedScreen& s) { return s.row_text(1) == shortened && trimmed(s.row_text(2)).empty(); },
+        [&](const DecodedScreen& s) { return s.row_text(1) == shortened && s.trimmed_row(2).empty(); },
         &screen))
         << screen.text();
     // The next key continues the line exactly where typing from the start would put it: the

@@ -14,11 +14,6 @@ namespace {
 
 constexpr int kWhite = 15, kGreen = 10, kYellow = 14;
 
-std::string trimmed(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 // The scoring rule: a point for each shared digit, another when it stands in the same place.
 int score_of(int secret, int guess) {
     const int s[3] = {secret / 100, secret / 10 % 10, secret % 10};
@@ -70,7 +65,7 @@ class KeldoraGameE2E : public ::testing::Test {
     // The lowest row that holds anything, and its number.
     static std::pair<int, std::string> last_row(const DecodedScreen& s) {
         for (int row = 24; row >= 1; --row) {
-            std::string text = trimmed(s.row_text(row));
+            std::string text = s.trimmed_row(row);
             if (!text.empty()) return {row, text};
         }
         return {0, ""};
@@ -101,7 +96,7 @@ class KeldoraGameE2E : public ::testing::Test {
         auto [row, prompt] = last_row(reaction.screen);
         if (prompt == "Play again (Y/N)?") return reaction;
         reaction.next_guess = std::stoi(prompt.substr(7));
-        reaction.line = trimmed(reaction.screen.row_text(row - 2));
+        reaction.line = reaction.screen.trimmed_row(row - 2);
         if (reaction.line.rfind("Hint: ", 0) == 0) {
             reaction.kind = Reaction::Hint;
         } else {
@@ -121,7 +116,7 @@ class KeldoraGameE2E : public ::testing::Test {
 
     // Plays one game with a solver that keeps every secret consistent with the scores seen;
     // returns the number of guesses it took (0 when it did not win).
-    int play_to_win(int first_guess_number) {
+    int play_to_win() {
         std::vector<int> candidates = all_possible_secrets();
         for (int count = 1; count <= 20; ++count) {
             EXPECT_FALSE(candidates.empty()) << "a score contradicted every possible secret";
@@ -137,7 +132,7 @@ class KeldoraGameE2E : public ::testing::Test {
                 return count;
             }
             EXPECT_EQ(r->kind, Reaction::Score) << r->line;
-            EXPECT_EQ(r->next_guess, first_guess_number + count);
+            EXPECT_EQ(r->next_guess, 1 + count);
             std::erase_if(candidates, [&](int c) { return score_of(c, guess_value) != r->score; });
             if (count == 3) save_screenshot();
         }
@@ -167,9 +162,9 @@ TEST_F(KeldoraGameE2E, WelcomeScreenAndTheRulesReply) {
         SCOPED_TRACE(std::string("reply \"") + c.reply + "\"");
         driver.session.kill_program();
         start_game();
-        EXPECT_EQ(trimmed(screen.row_text(1)), "Welcome to  *** KELDORA ***");
+        EXPECT_EQ(screen.trimmed_row(1), "Welcome to  *** KELDORA ***");
         EXPECT_EQ(colours_at(screen, "Welcome"), std::make_pair(kWhite, 0));
-        EXPECT_EQ(trimmed(screen.row_text(2)), "");
+        EXPECT_EQ(screen.trimmed_row(2), "");
         EXPECT_EQ(screen.find_text("Rules (Y/N)? ").row, 3);
         EXPECT_EQ(colours_at(screen, "Rules"), std::make_pair(kGreen, 0));
 
@@ -178,7 +173,7 @@ TEST_F(KeldoraGameE2E, WelcomeScreenAndTheRulesReply) {
         if (*c.reply) {
             EXPECT_EQ(after.cell(3, 14).fg, kGreen) << "the reply is echoed in green";
         }
-        EXPECT_EQ(trimmed(after.row_text(4)), "");
+        EXPECT_EQ(after.trimmed_row(4), "");
         TextPosition picked = after.find_text("I've picked my number.");
         ASSERT_TRUE(picked.found()) << after.text();
         EXPECT_EQ(colours_at(after, "I've picked"), std::make_pair(kWhite, 0));
@@ -196,20 +191,20 @@ TEST_F(KeldoraGameE2E, WelcomeScreenAndTheRulesReply) {
             "But be careful!  Some scores (like 3 points) can be made in more than one way!!!";
         EXPECT_EQ(after.row_text(go.row - 2), careful);
         EXPECT_EQ(colours_at(after, "But be careful"), std::make_pair(kYellow, 0));
-        EXPECT_EQ(trimmed(after.row_text(go.row - 1)), "") << "one blank line, from PRINT";
-        EXPECT_EQ(trimmed(after.row_text(go.row - 3)), "");
-        EXPECT_EQ(trimmed(after.row_text(go.row - 4)),
+        EXPECT_EQ(after.trimmed_row(go.row - 1), "") << "one blank line, from PRINT";
+        EXPECT_EQ(after.trimmed_row(go.row - 3), "");
+        EXPECT_EQ(after.trimmed_row(go.row - 4),
                   "You get 3 points (2 because of the 6, and the 9 adds the other point).");
         // The 80-column lines owe their line end: no blank line follows them.
         TextPosition full = after.find_text("You get 1 point for each digit");
         ASSERT_TRUE(full.found());
-        EXPECT_EQ(trimmed(after.row_text(full.row + 1)),
+        EXPECT_EQ(after.trimmed_row(full.row + 1),
                   "each correct digit that's also in the correct place.");
         TextPosition think = after.find_text("I'll think of a three-digit number");
         if (think.found()) {
             EXPECT_EQ(after.row_text(think.row),
                       "I'll think of a three-digit number (like 532) and you have 20 tries to guess it.");
-            EXPECT_EQ(trimmed(after.row_text(think.row + 1)),
+            EXPECT_EQ(after.trimmed_row(think.row + 1),
                       "After you tell me your guess, I'll print your score for that guess.");
         }
     }
@@ -235,8 +230,9 @@ TEST_F(KeldoraGameE2E, HintsCostNoTryAndRefusedKeysNeverShow) {
         EXPECT_EQ(r->kind, Reaction::Hint) << c.typed;
         EXPECT_EQ(r->line, c.hint) << c.typed;
         EXPECT_EQ(r->next_guess, 1) << c.typed;
-        EXPECT_EQ(trimmed(r->screen.row_text(last_row(r->screen).first - 3)),
-                  trimmed(std::string("Guess #1? ") + (std::string(c.typed) == "abc" ? "" : c.typed)))
+        const std::string echoed = std::string(c.typed) == "abc" ? "" : c.typed;
+        EXPECT_EQ(r->screen.trimmed_row(last_row(r->screen).first - 3),
+                  echoed.empty() ? "Guess #1?" : "Guess #1? " + echoed)
             << "refused keys never appear";
     }
     std::optional<Reaction> accepted = guess("123.5");
@@ -263,22 +259,22 @@ TEST_F(KeldoraGameE2E, LosingRevealsTheNumberAndEveryScoreWasRight) {
             if (r->kind == Reaction::Score) {
                 EXPECT_EQ(r->line, score_line(r->score));
                 EXPECT_EQ(r->next_guess, i + 2);
+                scores.push_back(r->score);
             }
-            if (r->kind != Reaction::Hint && r->kind != Reaction::Finished) scores.push_back(r->score);
             if (r->kind == Reaction::Finished) screen = r->screen;
         }
         if (won) continue; // one of the fixed guesses was the secret: play again
         TextPosition reveal = screen.find_text("My number was ");
         ASSERT_TRUE(reveal.found()) << screen.text();
-        const std::string line = trimmed(screen.row_text(reveal.row));
+        const std::string line = screen.trimmed_row(reveal.row);
         ASSERT_EQ(line.size(), 18u) << line;
         EXPECT_EQ(line.back(), '.');
         const int secret = std::stoi(line.substr(14, 3));
-        EXPECT_EQ(trimmed(screen.row_text(reveal.row - 1)), "Sorry, you didn't guess it.");
-        EXPECT_EQ(trimmed(screen.row_text(reveal.row - 2)), "");
-        EXPECT_EQ(trimmed(screen.row_text(reveal.row - 3)), "");
-        EXPECT_EQ(trimmed(screen.row_text(reveal.row + 1)), "");
-        EXPECT_EQ(trimmed(screen.row_text(reveal.row + 2)), "Play again (Y/N)?");
+        EXPECT_EQ(screen.trimmed_row(reveal.row - 1), "Sorry, you didn't guess it.");
+        EXPECT_EQ(screen.trimmed_row(reveal.row - 2), "");
+        EXPECT_EQ(screen.trimmed_row(reveal.row - 3), "");
+        EXPECT_EQ(screen.trimmed_row(reveal.row + 1), "");
+        EXPECT_EQ(screen.trimmed_row(reveal.row + 2), "Play again (Y/N)?");
         // The last guess's score line (it scored, or the game would have been won).
         EXPECT_NE(score_of(secret, guesses[19]), 6);
         ASSERT_EQ(scores.size(), 19u) << "the 20th score scrolls into the ending";
@@ -295,7 +291,7 @@ TEST_F(KeldoraGameE2E, LosingRevealsTheNumberAndEveryScoreWasRight) {
 TEST_F(KeldoraGameE2E, WinPlayAgainWithoutRulesThenByeAndTheEndPrompt) {
     start_game();
     ASSERT_TRUE(answer_and_wait("y", &screen));
-    ASSERT_GT(play_to_win(1), 0) << screen.text();
+    ASSERT_GT(play_to_win(), 0) << screen.text();
 
     // Play again: "Here we go..." and a new number, without the rules.
     DecodedScreen again;
@@ -303,12 +299,12 @@ TEST_F(KeldoraGameE2E, WinPlayAgainWithoutRulesThenByeAndTheEndPrompt) {
     // The first game may still be on screen above: read the new one upwards from its prompt.
     const auto [prompt_row, prompt] = last_row(again);
     ASSERT_EQ(prompt, "Guess #1?") << again.text();
-    EXPECT_EQ(trimmed(again.row_text(prompt_row - 2)), "I've picked my number.");
-    EXPECT_EQ(trimmed(again.row_text(prompt_row - 3)), "Here we go...");
+    EXPECT_EQ(again.trimmed_row(prompt_row - 2), "I've picked my number.");
+    EXPECT_EQ(again.trimmed_row(prompt_row - 3), "Here we go...");
     int reply_row = prompt_row - 4;
-    while (reply_row > 1 && trimmed(again.row_text(reply_row)).empty()) --reply_row;
-    EXPECT_EQ(trimmed(again.row_text(reply_row)), "Play again (Y/N)? Y") << "no rules in between";
-    ASSERT_GT(play_to_win(1), 0) << screen.text();
+    while (reply_row > 1 && again.trimmed_row(reply_row).empty()) --reply_row;
+    EXPECT_EQ(again.trimmed_row(reply_row), "Play again (Y/N)? Y") << "no rules in between";
+    ASSERT_GT(play_to_win(), 0) << screen.text();
 
     // An empty reply ends the game. (Keys typed ahead of the prompt are discarded; the END
     // tests check that without racing the window.)
@@ -320,7 +316,7 @@ TEST_F(KeldoraGameE2E, WinPlayAgainWithoutRulesThenByeAndTheEndPrompt) {
     TextPosition bye = end.find_text("Bye!");
     ASSERT_TRUE(bye.found());
     EXPECT_EQ(colours_at(end, "Bye!"), std::make_pair(kWhite, 0));
-    EXPECT_EQ(trimmed(end.row_text(bye.row - 1)), "");
+    EXPECT_EQ(end.trimmed_row(bye.row - 1), "");
     EXPECT_EQ(driver.wait_exit(600), XSession::kTimedOut) << "the prompt waits for a key";
     ASSERT_TRUE(driver.type("q"));
     EXPECT_EQ(driver.wait_exit(), 0);

@@ -12,7 +12,6 @@
 
 namespace {
 
-const std::string kInputDemo = KELDORA_BINARY_DIR "/tests/input_demo";
 using Clock = std::chrono::steady_clock;
 
 // True once glyph rows 0-12 of the cell hold a lit pixel (rows 14-15 may hold the cursor).
@@ -29,9 +28,8 @@ bool cell_shows_glyph(Display* display, Window window, int row, int column) {
 }
 
 TEST(KeyLatencyE2E, EchoedGlyphAppearsQuickly) {
-    KELDORA_SKIP_WITHOUT_XVFB();
     ScreenDriver driver;
-    ASSERT_TRUE(driver.session.ok()) << driver.session.error();
+    KELDORA_E2E_SETUP(driver);
     ASSERT_TRUE(driver.start(kInputDemo, {"input"}));
     ASSERT_TRUE(driver.wait_for_text("Text? "));
     ASSERT_TRUE(driver.session.focus(driver.window));

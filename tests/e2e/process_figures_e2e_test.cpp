@@ -26,9 +26,8 @@ long peak_rss_kib(pid_t pid) {
 }
 
 TEST(ProcessFiguresE2E, IdleAtTheRulesPrompt) {
-    KELDORA_SKIP_WITHOUT_XVFB();
     ScreenDriver driver;
-    ASSERT_TRUE(driver.session.ok()) << driver.session.error();
+    KELDORA_E2E_SETUP(driver);
     const auto launched = std::chrono::steady_clock::now();
     ASSERT_TRUE(driver.start(kKeldora));
     ASSERT_TRUE(driver.wait_for_text("Rules (Y/N)? "));

@@ -15,6 +15,7 @@
 
 inline const std::string kKeldora = KELDORA_BINARY_DIR "/keldora";
 inline const std::string kErrorDemo = KELDORA_BINARY_DIR "/tests/error_demo";
+inline const std::string kInputDemo = KELDORA_BINARY_DIR "/tests/input_demo";
 
 class ScreenDriver {
   public:

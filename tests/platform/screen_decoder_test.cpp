@@ -55,6 +55,9 @@ TEST_F(ScreenDecoderTest, ReadsTextColoursAndPositions) {
     ASSERT_TRUE(screen.valid);
     EXPECT_EQ(screen.unmatched_cells(), 0);
     EXPECT_EQ(screen.row_text(3), "    Your guess? 123" + std::string(61, ' '));
+    EXPECT_EQ(screen.trimmed_row(3), "    Your guess? 123");
+    EXPECT_EQ(screen.trimmed_row(2), "");
+    EXPECT_EQ(screen.trimmed_row(25), std::string(73, ' ') + "20 left");
     EXPECT_EQ(screen.text().substr(0, 9), "KELDORA\n\n");
     const TextPosition guess = screen.find_text("guess?");
     EXPECT_EQ(guess.row, 3);
@@ -127,14 +130,13 @@ TEST_F(ScreenDecoderTest, SeesThroughCursorRows) {
         const char* name;
         uint8_t code;
         int first_row, rows;  // cursor rows painted in the foreground colour
-        bool cursor_expected;
     };
     const Case cases[] = {
-        {"default cursor on a letter", 'A', 14, 1, true},
-        {"default cursor on a space", ' ', 14, 1, true},
-        {"two-row cursor on an underscore", '_', 13, 2, true},
-        {"insert cursor on a digit", '7', 8, 8, true},
-        {"top cursor rows 2 and 3", 'g', 2, 2, true},
+        {"default cursor on a letter", 'A', 14, 1},
+        {"default cursor on a space", ' ', 14, 1},
+        {"two-row cursor on an underscore", '_', 13, 2},
+        {"insert cursor on a digit", '7', 8, 8},
+        {"top cursor rows 2 and 3", 'g', 2, 2},
     };
     for (const Case& c : cases) {
         TextPicture picture;
@@ -147,7 +149,7 @@ TEST_F(ScreenDecoderTest, SeesThroughCursorRows) {
         EXPECT_EQ(cell.code, c.code) << c.name;
         EXPECT_EQ(cell.fg, 14) << c.name;
         EXPECT_EQ(cell.bg, 1) << c.name;
-        EXPECT_EQ(cell.cursor, c.cursor_expected) << c.name;
+        EXPECT_TRUE(cell.cursor) << c.name;
         EXPECT_EQ(screen.cursor().row, 12) << c.name;
         EXPECT_EQ(screen.cursor().column, 32) << c.name;
         EXPECT_EQ(screen.row_text(12).substr(30, 3), "x" + std::string(1, char(c.code)) + "y")

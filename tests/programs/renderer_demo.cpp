@@ -17,15 +17,9 @@
 #include "errors/errors.h"
 #include "host/control.h"
 #include "platform/platform.h"
+#include "tests/support/test_pattern.h"
 
 namespace {
-
-// Must match the test's formula: every pixel of a 640 x 400 frame has its own colour.
-uint32_t pattern(int32_t x, int32_t y, int32_t variant) {
-    const uint32_t blue = 0x80u | static_cast<uint32_t>(x >> 8) << 4 | static_cast<uint32_t>(y >> 8) << 2 |
-                          static_cast<uint32_t>(variant);
-    return 0xFF000000u | static_cast<uint32_t>(x & 255) << 16 | static_cast<uint32_t>(y & 255) << 8 | blue;
-}
 
 std::vector<uint32_t> buffers[kFrameCount];
 int32_t variant = 0;
@@ -37,7 +31,7 @@ void post_frame(int32_t width, int32_t height) {
         if (!frame_transition(frame, kFrameFree, kFrameWriting)) continue;
         buffers[i].resize(static_cast<size_t>(width) * static_cast<size_t>(height));
         for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < width; ++x) buffers[i][static_cast<size_t>(y) * width + x] = pattern(x, y, variant);
+            for (int32_t x = 0; x < width; ++x) buffers[i][static_cast<size_t>(y) * width + x] = test_pattern(x, y, variant);
         frame.pixels = buffers[i].data();
         frame.width = width;
         frame.height = height;

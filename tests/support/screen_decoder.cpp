@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
-#include <vector>
 
 #include "display/fonts.h"
 
@@ -83,36 +82,37 @@ int colour_index(uint32_t pixel, const TextPalette& palette) {
     return best;
 }
 
-// A cell's pixels as text colour indexes, with the (at most two) colours it uses.
+// A cell's pixels split by text colour: the (at most two) colours it uses and, for each, the
+// glyph-like rows of the pixels in that colour.
 struct CellColours {
-    std::array<std::array<int8_t, 8>, 16> index{};
-    std::vector<int8_t> used;
-
-    GlyphRows rows_of(int8_t colour) const {
-        GlyphRows rows{};
-        for (size_t y = 0; y < rows.size(); ++y) {
-            for (size_t x = 0; x < 8; ++x) {
-                if (index[y][x] == colour) rows[y] |= static_cast<uint8_t>(0x80 >> x);
-            }
-        }
-        return rows;
-    }
+    std::array<int8_t, 2> used{};
+    size_t used_count = 0;
+    std::array<GlyphRows, 2> rows{};  // rows[i]: the pixels of colour used[i]
 };
 
 std::optional<CellColours> read_cell(const uint32_t* pixels, int stride, int column, int row,
                                      const TextPalette& palette) {
     CellColours cell;
     const uint32_t* origin = pixels + static_cast<size_t>(row) * 16 * stride + column * 8;
+    // Cells are mostly runs of one colour: a pixel is looked up only when it differs from the
+    // one before it, which keeps polling a whole screen cheap.
+    uint32_t last_pixel = 0;
+    size_t slot = 0;  // where last_pixel's colour is in cell.used
     for (size_t y = 0; y < 16; ++y) {
         for (size_t x = 0; x < 8; ++x) {
-            const int colour = colour_index(origin[y * static_cast<size_t>(stride) + x], palette);
-            if (colour < 0) return std::nullopt;
-            const auto c = static_cast<int8_t>(colour);
-            cell.index[y][x] = c;
-            if (std::find(cell.used.begin(), cell.used.end(), c) == cell.used.end()) {
-                if (cell.used.size() == 2) return std::nullopt;
-                cell.used.push_back(c);
+            const uint32_t pixel = origin[y * static_cast<size_t>(stride) + x];
+            if (cell.used_count == 0 || pixel != last_pixel) {
+                const int colour = colour_index(pixel, palette);
+                if (colour < 0) return std::nullopt;
+                last_pixel = pixel;
+                slot = 0;
+                while (slot < cell.used_count && cell.used[slot] != colour) ++slot;
+                if (slot == cell.used_count) {
+                    if (cell.used_count == cell.used.size()) return std::nullopt;
+                    cell.used[cell.used_count++] = static_cast<int8_t>(colour);
+                }
             }
+            cell.rows[slot][y] |= static_cast<uint8_t>(0x80 >> x);
         }
     }
     return cell;
@@ -142,7 +142,7 @@ std::optional<Candidate> exact_match(const CellColours& cell) {
     std::optional<Candidate> best;
     for (size_t i = 0; i < 2; ++i) {
         const int8_t fg = cell.used[i], bg = cell.used[1 - i];
-        const auto found = table.code_by_shape.find(cell.rows_of(fg));
+        const auto found = table.code_by_shape.find(cell.rows[i]);
         if (found != table.code_by_shape.end()) consider(&best, {found->second, fg, bg, 0});
     }
     return best;
@@ -170,9 +170,9 @@ std::optional<Candidate> cursor_match(const CellColours& cell) {
     std::optional<Candidate> best;
     for (size_t i = 0; i < 2; ++i) {
         const int8_t fg = cell.used[i], bg = cell.used[1 - i];
-        const GlyphRows rows = cell.rows_of(fg);
         for (int code = 0; code < 256; ++code) {
-            const int cursor_rows = cursor_rows_needed(table.rows[static_cast<size_t>(code)], rows);
+            const int cursor_rows =
+                cursor_rows_needed(table.rows[static_cast<size_t>(code)], cell.rows[i]);
             if (cursor_rows > 0) consider(&best, {static_cast<uint8_t>(code), fg, bg, cursor_rows});
         }
     }
@@ -183,7 +183,7 @@ DecodedCell decode_cell(const uint32_t* pixels, int stride, int column, int row,
                         const TextPalette& palette) {
     const std::optional<CellColours> cell = read_cell(pixels, stride, column, row, palette);
     if (!cell) return {};
-    if (cell->used.size() == 1) return {0x20, -1, cell->used[0], true, false};
+    if (cell->used_count == 1) return {0x20, -1, cell->used[0], true, false};
     if (const auto exact = exact_match(*cell))
         return {exact->code, exact->fg, exact->bg, true, false};
     if (const auto under_cursor = cursor_match(*cell)) {
@@ -211,13 +211,15 @@ std::string DecodedScreen::row_text(int row) const {
     return text;
 }
 
+std::string DecodedScreen::trimmed_row(int row) const {
+    std::string text = row_text(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
 std::string DecodedScreen::text() const {
     std::string text;
-    for (int row = 1; row <= kRows; ++row) {
-        std::string line = row_text(row);
-        line.erase(line.find_last_not_of(' ') + 1);
-        text += line + "\n";
-    }
+    for (int row = 1; row <= kRows; ++row) text += trimmed_row(row) + "\n";
     return text;
 }
 

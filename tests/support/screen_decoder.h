@@ -35,6 +35,8 @@ class DecodedScreen {
     DecodedCell& cell(int row, int column);
     // The row's 80 characters (trailing spaces kept).
     std::string row_text(int row) const;
+    // The row's characters without their trailing spaces.
+    std::string trimmed_row(int row) const;
     // All rows without their trailing spaces, each ending in "\n".
     std::string text() const;
     // First position of text within one row, rows top to bottom.

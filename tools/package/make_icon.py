@@ -1,28 +1,23 @@
 #!/usr/bin/env python3
 """Draws the 64 x 64 menu icon, "K?" in the VGA 8x16 glyphs scaled four times, from
-console-data's default8x16.psf.gz (the same glyphs the game shows)."""
-import gzip
+console-data's default8x16.psf.gz, read and checked as the glyph generator reads it (the same
+glyphs the game shows)."""
+import os
 import struct
 import sys
 import zlib
 
-FONT = "/usr/share/consolefonts/default8x16.psf.gz"
-
-
-def glyph_rows(font, code):
-    if font[:2] == b"\x36\x04":  # PSF1: 4-byte header, 16 bytes a glyph here
-        size = font[3]
-        return font[4 + code * size: 4 + (code + 1) * size]
-    header_size, _, _, size = struct.unpack("<IIII", font[8:24])
-    return font[header_size + code * size: header_size + (code + 1) * size]
+sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from generate_glyphs import load_8x16  # noqa: E402  (tools/ is not a package)
 
 
 def main(out_path):
-    font = gzip.open(FONT).read()
+    font = load_8x16()  # 256 glyphs of 16 rows, one byte a row
     colours = {ord("K"): (0x55, 0xFF, 0x55), ord("?"): (0xFF, 0xFF, 0x55)}
     pixels = [[(0, 0, 0)] * 64 for _ in range(64)]
     for slot, code in enumerate((ord("K"), ord("?"))):
-        for y, bits in enumerate(glyph_rows(font, code)):
+        for y, bits in enumerate(font[code * 16:(code + 1) * 16]):
             for x in range(8):
                 if bits & (0x80 >> x):
                     for dy in range(4):
