@@ -152,7 +152,7 @@ TEST_F(ScreenDecoderTest, SeesThroughCursorRows) {
         EXPECT_TRUE(cell.cursor) << c.name;
         EXPECT_EQ(screen.cursor().row, 12) << c.name;
         EXPECT_EQ(screen.cursor().column, 32) << c.name;
-        EXPECT_EQ(screen.row_text(12).substr(30, 3), "x" + std::string(1, char(c.code)) + "y")
+        EXPECT_EQ(screen.row_text(12).substr(30, 3), (std::string{'x', char(c.code), 'y'}))
             << c.name;
     }
 }

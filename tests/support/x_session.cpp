@@ -160,7 +160,9 @@ bool XSession::fail(const std::string& why) {
     return false;
 }
 
-std::string XSession::display_name() const { return ":" + std::to_string(display_number_); }
+std::string XSession::display_name() const {
+    return std::string(1, ':').append(std::to_string(display_number_));
+}
 
 bool XSession::start_server() {
     const std::string xvfb = find_xvfb();
