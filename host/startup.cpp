@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "display/fonts.h"
 #include "display/frame_pool.h"
+#include "display/mouse.h"
 #include "display/renderer.h"
 #include "host/control.h"
 #include "host/host.h"
@@ -25,6 +26,7 @@ void run_translated_routine() { program_thread_main(translated_routine); }
 int run_program(int argc, char** argv, TranslatedRoutine routine) {
     frame_pool_init();
     renderer_init();
+    mouse_init();
     fonts_and_palettes_init();
     low_memory_clear();
     strings_init();
