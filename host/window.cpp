@@ -5,6 +5,7 @@
 
 #include "errors/errors.h"
 #include "host/control.h"
+#include "host/private/mouse_callbacks.h"
 #include "host/private/threads.h"
 #include "display/renderer.h"
 #include "input/keyboard.h"
@@ -56,7 +57,9 @@ void run_window(int argc, char** argv) {
     glutKeyboardUpFunc(on_keyboard_up);
     glutSpecialFunc(on_special);
     glutSpecialUpFunc(on_special_up);
+    register_mouse_callbacks(display);
     glutReshapeFunc(renderer_reshape);
+    register_mouse_wheel_callback();
     glutMainLoop();
     // The loop only returns if freeglut gives up on the display; the refresh thread ends the
     // process as for a close request.

@@ -1,0 +1,118 @@
+// Raw relative pointer movement through XInput2 raw motion events, caught as Xlib converts them
+// from the wire on the window's connection.
+#include "platform/raw_motion.h"
+
+// Standard headers first: Xlibint.h defines min and max as macros.
+#include <cmath>
+
+#include <X11/Xlib.h>
+#include <X11/Xlibint.h>
+#include <X11/extensions/XInput2.h>
+
+namespace {
+
+using WireToCookie = Bool (*)(Display*, XGenericEventCookie*, xEvent*);
+
+// What is known of one source device. Window thread only (the hook runs there).
+struct SourceDevice {
+    bool absolute = false;  // its valuators report positions, not movements
+    bool have_last[2] = {false, false};
+    double last[2] = {0.0, 0.0};
+};
+constexpr int kMaxDevices = 256;  // XInput2 device ids are small numbers
+
+RawMotionSink raw_sink = nullptr;
+int xi_opcode = 0;
+WireToCookie original_wire_to_cookie = nullptr;
+SourceDevice sources[kMaxDevices];
+double remainder[2] = {0.0, 0.0};  // fractions of a unit not yet reported
+
+// Absolute devices (tablets, the pointers of virtual machines) move by the difference of their
+// positions. A device plugged in later counts as relative.
+void learn_device_modes(Display* display) {
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
+    for (int i = 0; devices && i < count; ++i) {
+        if (devices[i].deviceid < 0 || devices[i].deviceid >= kMaxDevices) continue;
+        for (int c = 0; c < devices[i].num_classes; ++c) {
+            if (devices[i].classes[c]->type != XIValuatorClass) continue;
+            const auto* valuator = reinterpret_cast<XIValuatorClassInfo*>(devices[i].classes[c]);
+            if (valuator->number < 2 && valuator->mode == XIModeAbsolute) {
+                sources[devices[i].deviceid].absolute = true;
+            }
+        }
+    }
+    if (devices) XIFreeDeviceInfo(devices);
+}
+
+// Whole units of movement from a raw value; fractions are carried to the next event.
+int whole_units(int axis, double movement) {
+    const double total = remainder[axis] + movement;
+    const double whole = std::trunc(total);
+    remainder[axis] = total - whole;
+    if (!std::isfinite(whole) || std::fabs(whole) > 1e6) {
+        remainder[axis] = 0.0;
+        return 0;
+    }
+    return static_cast<int>(whole);
+}
+
+double movement_of(SourceDevice& device, int axis, double value) {
+    if (!device.absolute) return value;
+    const double moved = device.have_last[axis] ? value - device.last[axis] : 0.0;
+    device.last[axis] = value;
+    device.have_last[axis] = true;
+    return moved;
+}
+
+// Only the event's own data is read here: the hook runs with the display locked.
+void report(const XIRawEvent& event) {
+    SourceDevice fallback;
+    SourceDevice& device =
+        event.sourceid >= 0 && event.sourceid < kMaxDevices ? sources[event.sourceid] : fallback;
+    double moved[2] = {0.0, 0.0};
+    const double* value = event.raw_values;
+    for (int bit = 0; bit < 2 && bit < event.valuators.mask_len * 8; ++bit) {
+        if (!XIMaskIsSet(event.valuators.mask, bit)) continue;
+        moved[bit] = movement_of(device, bit, *value++);
+    }
+    const int dx = whole_units(0, moved[0]), dy = whole_units(1, moved[1]);
+    if ((dx != 0 || dy != 0) && raw_sink) raw_sink(dx, dy);
+}
+
+Bool on_generic_event(Display* display, XGenericEventCookie* cookie, xEvent* wire) {
+    const Bool keep = original_wire_to_cookie(display, cookie, wire);
+    if (keep && cookie->extension == xi_opcode && cookie->evtype == XI_RawMotion && cookie->data) {
+        report(*static_cast<const XIRawEvent*>(cookie->data));
+    }
+    return keep;
+}
+
+bool select_raw_motion(Display* display) {
+    unsigned char mask_bits[XIMaskLen(XI_RawMotion)] = {};
+    XISetMask(mask_bits, XI_RawMotion);
+    XIEventMask mask{XIAllMasterDevices, sizeof mask_bits, mask_bits};
+    return XISelectEvents(display, DefaultRootWindow(display), &mask, 1) == Success;
+}
+
+}  // namespace
+
+bool enable_raw_motion(void* x_display, RawMotionSink sink) {
+    auto* display = static_cast<Display*>(x_display);
+    int event_base = 0, error_base = 0;
+    if (!display || raw_sink) return false;
+    if (!XQueryExtension(display, "XInputExtension", &xi_opcode, &event_base, &error_base)) return false;
+    int major = 2, minor = 0;
+    if (XIQueryVersion(display, &major, &minor) != Success || major < 2) return false;
+    // XIQueryVersion has made libXi hook its own converter into the connection; wrap it.
+    original_wire_to_cookie = XESetWireToEventCookie(display, xi_opcode, on_generic_event);
+    if (!original_wire_to_cookie) {
+        XESetWireToEventCookie(display, xi_opcode, nullptr);
+        return false;
+    }
+    raw_sink = sink;
+    learn_device_modes(display);
+    if (!select_raw_motion(display)) return false;
+    XFlush(display);
+    return true;
+}
