@@ -21,6 +21,7 @@ void start_raw_motion_once() {
 
 void on_motion(int x, int y) {
     start_raw_motion_once();
+    refresh_raw_motion_devices();
     mouse_motion_callback(x, y);
 }
 

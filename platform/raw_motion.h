@@ -11,3 +11,7 @@ using RawMotionSink = void (*)(int dx, int dy);
 // XInput2; the caller then needs another source of movement. Window thread only, outside any
 // event hook; once.
 bool enable_raw_motion(void* x_display, RawMotionSink sink);
+
+// Learns again which devices report positions rather than movements, when devices came or went
+// since the last time. Window thread only, outside any event hook.
+void refresh_raw_motion_devices();

@@ -22,14 +22,17 @@ struct SourceDevice {
 constexpr int kMaxDevices = 256;  // XInput2 device ids are small numbers
 
 RawMotionSink raw_sink = nullptr;
+Display* raw_display = nullptr;
 int xi_opcode = 0;
+bool devices_changed = false;  // a device came or went since the modes were learnt
 WireToCookie original_wire_to_cookie = nullptr;
 SourceDevice sources[kMaxDevices];
 double remainder[2] = {0.0, 0.0};  // fractions of a unit not yet reported
 
 // Absolute devices (tablets, the pointers of virtual machines) move by the difference of their
-// positions. A device plugged in later counts as relative.
+// positions.
 void learn_device_modes(Display* display) {
+    for (SourceDevice& device : sources) device = SourceDevice{};
     int count = 0;
     XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
     for (int i = 0; devices && i < count; ++i) {
@@ -82,17 +85,25 @@ void report(const XIRawEvent& event) {
 
 Bool on_generic_event(Display* display, XGenericEventCookie* cookie, xEvent* wire) {
     const Bool keep = original_wire_to_cookie(display, cookie, wire);
-    if (keep && cookie->extension == xi_opcode && cookie->evtype == XI_RawMotion && cookie->data) {
+    if (!keep || cookie->extension != xi_opcode) return keep;
+    if (cookie->evtype == XI_RawMotion && cookie->data) {
         report(*static_cast<const XIRawEvent*>(cookie->data));
+    } else if (cookie->evtype == XI_HierarchyChanged) {
+        devices_changed = true;
     }
     return keep;
 }
 
+// Raw motion of the master pointers, and word of devices that come and go (which XInput2
+// reports only to a selection for all devices).
 bool select_raw_motion(Display* display) {
-    unsigned char mask_bits[XIMaskLen(XI_RawMotion)] = {};
-    XISetMask(mask_bits, XI_RawMotion);
-    XIEventMask mask{XIAllMasterDevices, sizeof mask_bits, mask_bits};
-    return XISelectEvents(display, DefaultRootWindow(display), &mask, 1) == Success;
+    unsigned char motion_bits[XIMaskLen(XI_LASTEVENT)] = {};
+    unsigned char hierarchy_bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(motion_bits, XI_RawMotion);
+    XISetMask(hierarchy_bits, XI_HierarchyChanged);
+    XIEventMask masks[2] = {{XIAllMasterDevices, sizeof motion_bits, motion_bits},
+                            {XIAllDevices, sizeof hierarchy_bits, hierarchy_bits}};
+    return XISelectEvents(display, DefaultRootWindow(display), masks, 2) == Success;
 }
 
 }  // namespace
@@ -111,8 +122,15 @@ bool enable_raw_motion(void* x_display, RawMotionSink sink) {
         return false;
     }
     raw_sink = sink;
+    raw_display = display;
     learn_device_modes(display);
     if (!select_raw_motion(display)) return false;
     XFlush(display);
     return true;
+}
+
+void refresh_raw_motion_devices() {
+    if (!devices_changed || !raw_display) return;
+    devices_changed = false;
+    learn_device_modes(raw_display);
 }

@@ -3,6 +3,7 @@
 // program while the pointer stands at the edge of the screen.
 #include "tests/e2e/screen_driver.h"
 
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 
 #include <cstdio>
@@ -100,6 +101,42 @@ TEST(MouseE2E, PositionButtonsAndWheelReachTheProgram) {
     EXPECT_TRUE(driver.wait_for_text("Col 41 Row 6 ")) << "the drag's position";
 }
 
+// Puts the pointer at the right edge of the screen, waits until the movement the program shows
+// settles, then moves the device further right: the program must count all of it.
+void expect_raw_movement_at_the_edge(ScreenDriver& driver, Pointer& pointer, const char* when) {
+    const int edge_x = DisplayWidth(driver.session.display(), 0) - 1;
+    ASSERT_TRUE(pointer.move_to_screen(edge_x, 300)) << when;
+    Movement before;
+    ASSERT_TRUE(driver.wait_for([&](const DecodedScreen& s) {
+        const Movement now = movement_shown(s);
+        const bool settled = now.read && before.read && now.x == before.x && now.y == before.y;
+        before = now;
+        if (!settled) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        return settled;
+    })) << when;
+
+    // The pointer cannot go further right, but the device still moves.
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(pointer.move_by(7, 0)) << when;
+    Movement after;
+    EXPECT_TRUE(driver.wait_for([&](const DecodedScreen& s) {
+        after = movement_shown(s);
+        return after.read && after.x == before.x + 35 && after.y == before.y;
+    })) << when << ": moved " << after.x << " by " << after.y << ", before " << before.x << " by "
+        << before.y;
+}
+
+// A second master pointer, as a newly plugged device makes the server announce.
+bool add_master_pointer(Display* display) {
+    XIAddMasterInfo add{};
+    add.type = XIAddMaster;
+    add.name = const_cast<char*>("second");
+    add.send_core = True;
+    add.enable = True;
+    const Status status = XIChangeHierarchy(display, reinterpret_cast<XIAnyHierarchyChangeInfo*>(&add), 1);
+    XSync(display, False);
+    return status == Success;
+}
+
 TEST(MouseE2E, RawMovementArrivesWhileThePointerStandsAtTheEdge) {
     ScreenDriver driver;
     KELDORA_E2E_SETUP(driver);
@@ -109,26 +146,13 @@ TEST(MouseE2E, RawMovementArrivesWhileThePointerStandsAtTheEdge) {
     // The first movement over the window asks for raw movement.
     ASSERT_TRUE(pointer.move_to(100, 100));
     ASSERT_TRUE(driver.wait_for_text("Col 13 Row 7 "));
+    expect_raw_movement_at_the_edge(driver, pointer, "first time");
 
-    // To the right edge of the screen, then wait until what the program shows settles.
-    const int edge_x = DisplayWidth(driver.session.display(), 0) - 1;
-    ASSERT_TRUE(pointer.move_to_screen(edge_x, 300));
-    Movement before;
-    ASSERT_TRUE(driver.wait_for([&](const DecodedScreen& s) {
-        const Movement now = movement_shown(s);
-        const bool settled = now.read && before.read && now.x == before.x && now.y == before.y;
-        before = now;
-        if (!settled) std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        return settled;
-    }));
-
-    // The pointer cannot go further right, but the device still moves.
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(pointer.move_by(7, 0));
-    Movement after;
-    EXPECT_TRUE(driver.wait_for([&](const DecodedScreen& s) {
-        after = movement_shown(s);
-        return after.read && after.x == before.x + 35 && after.y == before.y;
-    })) << "moved " << after.x << " by " << after.y << ", before " << before.x << " by " << before.y;
+    // Devices that come and go leave raw movement working.
+    ASSERT_TRUE(add_master_pointer(driver.session.display()));
+    ASSERT_TRUE(pointer.move_to(200, 200));
+    ASSERT_TRUE(driver.wait_for_text("Col 26 Row 13 "));
+    expect_raw_movement_at_the_edge(driver, pointer, "after a device came");
 }
 
 }  // namespace
