@@ -2,9 +2,9 @@
 // from the wire on the window's connection.
 #include "platform/raw_motion.h"
 
-// Standard headers first: Xlibint.h defines min and max as macros.
-#include <cmath>
+#include "platform/private/raw_movement.h"
 
+// Xlibint.h defines min and max as macros, so it comes after the project's headers.
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
 #include <X11/extensions/XInput2.h>
@@ -13,74 +13,42 @@ namespace {
 
 using WireToCookie = Bool (*)(Display*, XGenericEventCookie*, xEvent*);
 
-// What is known of one source device. Window thread only (the hook runs there).
-struct SourceDevice {
-    bool absolute = false;  // its valuators report positions, not movements
-    bool have_last[2] = {false, false};
-    double last[2] = {0.0, 0.0};
-};
-constexpr int kMaxDevices = 256;  // XInput2 device ids are small numbers
-
 RawMotionSink raw_sink = nullptr;
 Display* raw_display = nullptr;
 int xi_opcode = 0;
 bool devices_changed = false;  // a device came or went since the modes were learnt
 WireToCookie original_wire_to_cookie = nullptr;
-SourceDevice sources[kMaxDevices];
-double remainder[2] = {0.0, 0.0};  // fractions of a unit not yet reported
+RawMovement movement;  // window thread only (the hook runs there)
 
-// Absolute devices (tablets, the pointers of virtual machines) move by the difference of their
-// positions.
+// Which devices report positions rather than movements.
 void learn_device_modes(Display* display) {
-    for (SourceDevice& device : sources) device = SourceDevice{};
+    movement.forget_devices();
     int count = 0;
     XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
     for (int i = 0; devices && i < count; ++i) {
-        if (devices[i].deviceid < 0 || devices[i].deviceid >= kMaxDevices) continue;
         for (int c = 0; c < devices[i].num_classes; ++c) {
             if (devices[i].classes[c]->type != XIValuatorClass) continue;
             const auto* valuator = reinterpret_cast<XIValuatorClassInfo*>(devices[i].classes[c]);
             if (valuator->number < 2 && valuator->mode == XIModeAbsolute) {
-                sources[devices[i].deviceid].absolute = true;
+                movement.set_absolute(devices[i].deviceid);
             }
         }
     }
     if (devices) XIFreeDeviceInfo(devices);
 }
 
-// Whole units of movement from a raw value; fractions are carried to the next event.
-int whole_units(int axis, double movement) {
-    const double total = remainder[axis] + movement;
-    const double whole = std::trunc(total);
-    remainder[axis] = total - whole;
-    if (!std::isfinite(whole) || std::fabs(whole) > 1e6) {
-        remainder[axis] = 0.0;
-        return 0;
-    }
-    return static_cast<int>(whole);
-}
-
-double movement_of(SourceDevice& device, int axis, double value) {
-    if (!device.absolute) return value;
-    const double moved = device.have_last[axis] ? value - device.last[axis] : 0.0;
-    device.last[axis] = value;
-    device.have_last[axis] = true;
-    return moved;
-}
-
 // Only the event's own data is read here: the hook runs with the display locked.
 void report(const XIRawEvent& event) {
-    SourceDevice fallback;
-    SourceDevice& device =
-        event.sourceid >= 0 && event.sourceid < kMaxDevices ? sources[event.sourceid] : fallback;
-    double moved[2] = {0.0, 0.0};
+    bool given[2] = {false, false};
+    double values[2] = {0.0, 0.0};
     const double* value = event.raw_values;
     for (int bit = 0; bit < 2 && bit < event.valuators.mask_len * 8; ++bit) {
         if (!XIMaskIsSet(event.valuators.mask, bit)) continue;
-        moved[bit] = movement_of(device, bit, *value++);
+        given[bit] = true;
+        values[bit] = *value++;
     }
-    const int dx = whole_units(0, moved[0]), dy = whole_units(1, moved[1]);
-    if ((dx != 0 || dy != 0) && raw_sink) raw_sink(dx, dy);
+    const MovementUnits units = movement.take(event.sourceid, given, values);
+    if ((units.dx != 0 || units.dy != 0) && raw_sink) raw_sink(units.dx, units.dy);
 }
 
 Bool on_generic_event(Display* display, XGenericEventCookie* cookie, xEvent* wire) {
