@@ -42,6 +42,7 @@ void mouse_init();
 int32_t mouse_queue_number();
 
 // ---- Intake: window thread only --------------------------------------------------------------
+// Once the shutdown sequence has begun nobody reads the queue, and the callbacks change nothing.
 // freeglut mouse callback: button 0 left, 1 middle, 2 right; state 0 pressed, 1 released.
 // Other buttons are ignored.
 void mouse_button_callback(int button, int state, int x, int y);
