@@ -1,5 +1,6 @@
 // PRINT USING: the core that walks the format for one value, and one entry per value type.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "errors/errors.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr int32_t kIllegalFunctionCall = 5;
 constexpr int32_t kTypeMismatch = 13;
+constexpr int32_t kOutOfStringSpace = 14;
 
 // The call's text, appended to the destination once at the end (or before an error). Kept
 // for the process so that its capacity is reused.
@@ -18,6 +20,12 @@ std::string using_output;
 
 void append_output(string_desc* destination) {
     if (using_output.empty()) return;
+    // Text no string can hold (a huge & value with more text around it) is refused whole.
+    if (using_output.size() > size_t{INT32_MAX} - size_t(destination->len)) {
+        using_output.clear();
+        runtime_error(kOutOfStringSpace);
+        return;
+    }
     string_desc* piece = string_from_bytes(using_output.data(),
                                            static_cast<int32_t>(using_output.size()));
     string_assign(destination, string_concat(destination, piece));
@@ -26,7 +34,7 @@ void append_output(string_desc* destination) {
 
 int32_t finish(string_desc* destination, int32_t next) {
     append_output(destination);
-    return next;
+    return pending_error ? 0 : next;
 }
 
 int32_t fail(string_desc* destination, int32_t error) {
