@@ -13,8 +13,8 @@ namespace {
 constexpr int kRepeats = 16;  // operations per timed block, well above the clock's resolution
 
 // Amounts and measures of the kind reports print, a few negative, small and rounding ones.
-constexpr double kValues[16] = {3.14159, -2.5,   12.345, 0.005,  99.95,   42.0,    -0.75,  7.125,
-                                1e-3,    65.536, -9.995, 0.1,    12345.6, 0.00012, 17.25,  -31.5};
+constexpr double kValues[16] = {3.14159, -2.5,   12.345, 0.005, 99.95,   42.0,    -0.75, 7.125,
+                                1e-3,    65.536, -9.995, 0.1,   12345.6, 0.00012, 17.25, -31.5};
 
 void ensure_strings() {
     static bool ready = false;
@@ -48,7 +48,9 @@ void using_against(benchmark::State& state, const char* format, const char* prin
     string_free(format_text);
 }
 
-void BM_PrintUsingFixedVsSnprintf(benchmark::State& state) { using_against(state, "##.##", "%.2f"); }
+void BM_PrintUsingFixedVsSnprintf(benchmark::State& state) {
+    using_against(state, "##.##", "%.2f");
+}
 BENCHMARK(BM_PrintUsingFixedVsSnprintf)->UseManualTime()->MinTime(0.05);
 
 void BM_PrintUsingExponentVsSnprintf(benchmark::State& state) {

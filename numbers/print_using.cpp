@@ -26,8 +26,8 @@ void append_output(string_desc* destination) {
         runtime_error(kOutOfStringSpace);
         return;
     }
-    string_desc* piece = string_from_bytes(using_output.data(),
-                                           static_cast<int32_t>(using_output.size()));
+    string_desc* piece =
+        string_from_bytes(using_output.data(), static_cast<int32_t>(using_output.size()));
     string_assign(destination, string_concat(destination, piece));
     using_output.clear();
 }

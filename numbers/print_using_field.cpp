@@ -13,12 +13,14 @@ struct Layout {
     bool sign_place = false;  // a position holds the sign (or the '0' of a positive value)
     bool zero_sign = false;   // that position shows '0'
     bool overflow = false;
-    int64_t width = 0;        // fixed form: characters of the integer part with its padding
+    int64_t width = 0;  // fixed form: characters of the integer part with its padding
     int64_t shown_exponent = 0;
 };
 
 // The decimal digits of the exponent's magnitude.
-std::string power_text(int64_t exponent) { return std::to_string(exponent < 0 ? -exponent : exponent); }
+std::string power_text(int64_t exponent) {
+    return std::to_string(exponent < 0 ? -exponent : exponent);
+}
 
 bool has_own_sign(const NumericField& f) {
     return f.leading_sign || f.trailing_plus || f.trailing_minus;
@@ -42,8 +44,8 @@ Layout fixed_layout(const NumericField& f) {
     }
     zero_rule(l.integer_positions);
     const int64_t p = using_form.integer_length();
-    const int64_t room = f.commas ? l.integer_positions - l.integer_positions / 4
-                                  : l.integer_positions;
+    const int64_t room =
+        f.commas ? l.integer_positions - l.integer_positions / 4 : l.integer_positions;
     l.width = l.integer_positions;
     if (room < p) {
         l.overflow = true;

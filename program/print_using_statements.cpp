@@ -29,7 +29,10 @@ const UsingOutput printer_using_output{printer_text, printer_zone};
 
 PrintUsingStatement::PrintUsingStatement(int32_t mark, string_desc* format,
                                          const UsingOutput& output, int32_t file_number)
-    : mark_(mark), format_(format), local_(string_new(0, false)), output_(output),
+    : mark_(mark),
+      format_(format),
+      local_(string_new(0, false)),
+      output_(output),
       file_number_(file_number) {}
 
 PrintUsingStatement::~PrintUsingStatement() {

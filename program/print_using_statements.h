@@ -15,9 +15,9 @@ struct UsingOutput {
 extern const UsingOutput screen_using_output;   // PRINT USING: the text output engine
 extern const UsingOutput printer_using_output;  // LPRINT USING: the printer page
 
-// PRINT USING (or, with printer_using_output, LPRINT USING). Each value is formatted from the position the previous one returned and its text printed at
-// once; after an error the remaining values and the ending do nothing. The statement's
-// temporaries are released when it ends.
+// PRINT USING (or, with printer_using_output, LPRINT USING). Each value is formatted from the
+// position the previous one returned and its text printed at once; after an error the remaining
+// values and the ending do nothing. The statement's temporaries are released when it ends.
 class PrintUsingStatement {
   public:
     PrintUsingStatement(int32_t mark, string_desc* format,

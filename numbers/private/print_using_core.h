@@ -22,9 +22,7 @@ struct DigitForm {
     double source;     // the DOUBLE or SINGLE value, for refinement
 
     int32_t integer_length() const { return count + exponent; }  // P
-    char digit(int64_t index) const {
-        return index >= 0 && index < count ? digits[index] : '0';
-    }
+    char digit(int64_t index) const { return index >= 0 && index < count ? digits[index] : '0'; }
 };
 
 // The digit form the numeric entries fill before the core runs. Program thread only.

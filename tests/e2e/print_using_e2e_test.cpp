@@ -25,7 +25,7 @@ TEST(PrintUsingE2E, AReportShowsMoneyPercentScientificAndNameColumns) {
     };
     for (int row = 1; row <= 9; ++row) {
         EXPECT_EQ(screen.trimmed_row(row), expected[row - 1]) << "row " << row << "\n"
-                                                             << screen.text();
+                                                              << screen.text();
     }
     ASSERT_TRUE(driver.type(" "));
     EXPECT_EQ(driver.wait_exit(), 0);

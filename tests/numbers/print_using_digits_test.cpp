@@ -34,11 +34,27 @@ void expect_digits_match(double value, int count) {
 
 TEST(PrintUsingDigits, EqualTheFullConversionForHandPickedValues) {
     // Exact short values (guard digits all zero), runs of nines, ties, and the extremes.
-    const double values[] = {0.0,    -0.0,      0.5,       12345.0,      1e23,
-                             1e22,   0.1,       2.0 / 3.0, 9.5,          0.125,
-                             DBL_MAX, DBL_MIN,  std::numeric_limits<double>::denorm_min(),
-                             9.999999999999999e22, 0.30000000000000004, std::ldexp(1.0, 70),
-                             std::ldexp(1.0, -60), 1.5e-100, -3.14159, 1e300};
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const double values[] = {0.0,
+                             -0.0,
+                             0.5,
+                             12345.0,
+                             1e23,
+                             1e22,
+                             0.1,
+                             2.0 / 3.0,
+                             9.5,
+                             0.125,
+                             DBL_MAX,
+                             DBL_MIN,
+                             tiny,
+                             9.999999999999999e22,
+                             0.30000000000000004,
+                             std::ldexp(1.0, 70),
+                             std::ldexp(1.0, -60),
+                             1.5e-100,
+                             -3.14159,
+                             1e300};
     for (double v : values) {
         for (int count : {1, 2, 5, 17, 18, 25, 40, 120, 256}) expect_digits_match(v, count);
     }

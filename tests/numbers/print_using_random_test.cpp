@@ -49,18 +49,21 @@ int32_t random_call(std::mt19937_64& random, string_desc* format, int32_t start,
                                       destination);
         case 2:
             return print_using_single(
-                format, pick<float>(random, {F::quiet_NaN(), F::infinity(), -F::infinity(),
-                                             F::denorm_min(), F::max(), -F::max(), -0.0f}),
+                format,
+                pick<float>(random, {F::quiet_NaN(), F::infinity(), -F::infinity(), F::denorm_min(),
+                                     F::max(), -F::max(), -0.0f}),
                 start, destination);
         case 3:
             return print_using_double(
-                format, pick<double>(random, {D::quiet_NaN(), -D::infinity(), D::denorm_min(),
-                                              D::max(), -D::max(), 0.5, 9.995}),
+                format,
+                pick<double>(random, {D::quiet_NaN(), -D::infinity(), D::denorm_min(), D::max(),
+                                      -D::max(), 0.5, 9.995}),
                 start, destination);
         case 4:
             return print_using_extended(
-                format, pick<long double>(random, {L::quiet_NaN(), L::infinity(), L::denorm_min(),
-                                                   L::max(), -L::max(), 1e-300L}),
+                format,
+                pick<long double>(random, {L::quiet_NaN(), L::infinity(), L::denorm_min(), L::max(),
+                                           -L::max(), 1e-300L}),
                 start, destination);
         default: {
             std::string text(random() % 20, 'z');

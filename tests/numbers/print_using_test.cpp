@@ -52,8 +52,8 @@ class PrintUsingTest : public NumbersTest {
             errors_reset_for_tests();
             string_assign(destination_, empty_string);
             auto [got, next] = run(c.format, c.value, c.start);
-            const std::string name = std::string("format \"") + c.format + "\" case " +
-                                     std::to_string(i);
+            const std::string name =
+                std::string("format \"") + c.format + "\" case " + std::to_string(i);
             EXPECT_EQ(got, c.text) << name;
             EXPECT_EQ(next, c.next) << name;
             EXPECT_EQ(pending_error, c.error) << name;
@@ -150,7 +150,7 @@ TEST_F(PrintUsingTest, StringFieldsLiteralsAndPositions) {
         {"_&&", "s", "&s", 0},
         {"_#_##", 5.0f, "##5", 0},
         {"ab_", "s", "ab_", 0, 0, 5},
-        {"## and", 7.0f, " and 7 and", 0, 2},   // from the middle: text, wrap, field, text
+        {"## and", 7.0f, " and 7 and", 0, 2},  // from the middle: text, wrap, field, text
         {"## ##", 7.0f, " 7 ", 3},
         {"## ##", int64_t{8}, " 8", 0, 3},
         {"&", "", "", 0},
@@ -184,11 +184,11 @@ TEST_F(PrintUsingTest, ErrorsKeepWhatCameBefore) {
 
 TEST_F(PrintUsingTest, RoundingBoundariesAreHalfUpOnTheExactValue) {
     const Case cases[] = {
-        {"#.##", 0.005, "0.01", 0},    // 0.005000000000000000104...
-        {"#.##", 0.005f, "0.00", 0},   // 0.004999999888...
-        {"#.##", 0.015, "0.01", 0},    // 0.014999999999999999444...
+        {"#.##", 0.005, "0.01", 0},   // 0.005000000000000000104...
+        {"#.##", 0.005f, "0.00", 0},  // 0.004999999888...
+        {"#.##", 0.015, "0.01", 0},   // 0.014999999999999999444...
         {"#.##", 0.015f, "0.01", 0},
-        {"#.##", 9.995, "9.99", 0},    // 9.994999999999999218...
+        {"#.##", 9.995, "9.99", 0},  // 9.994999999999999218...
         {"#.##", 9.995f, "9.99", 0},
         {"##.#", 99.95, "%100.0", 0},  // 99.950000000000002842...
         {"##.#", 99.95f, "99.9", 0},   // 99.949996948...

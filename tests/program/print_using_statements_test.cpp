@@ -29,8 +29,10 @@ TEST_F(PrintUsingStatementTest, MixedValuesContinueWhereTheLastOneStopped) {
 }
 
 TEST_F(PrintUsingStatementTest, TheFormatStartsAgainForLeftOverValues) {
-    PrintUsingStatement(mark_, string_from_text("[##]")).value(1.0f).value(-2.0f).value(
-        uint64_t{3});
+    PrintUsingStatement(mark_, string_from_text("[##]"))
+        .value(1.0f)
+        .value(-2.0f)
+        .value(uint64_t{3});
     EXPECT_EQ(row_text(1), "[ 1][-2][ 3]");
     EXPECT_EQ(dest().cursor_col, 13) << "a statement ending in ';' stays on its line";
 }

@@ -20,7 +20,7 @@ struct ReportRow {
 };
 
 constexpr ReportRow kRows[] = {
-    {"Apples", 1234.5f, 42.25f, 12345.0f},       {"Pears", 87.125f, 3.5f, 0.00012345f},
+    {"Apples", 1234.5f, 42.25f, 12345.0f},      {"Pears", 87.125f, 3.5f, 0.00012345f},
     {"Cherries", 12345.678f, 100.0f, 6.02E23f}, {"Plums", -15.75f, -0.5f, -6.02E-3f},
     {"Melons", 1234567.0f, 5.0f, 1E-40f},
 };
