@@ -206,6 +206,26 @@ TEST_F(PrintUsingTest, RoundingBoundariesAreHalfUpOnTheExactValue) {
     CHECK_CASES(cases);
 }
 
+TEST_F(PrintUsingTest, EachFieldKindWithNegativesZeroAndNeighboursOfABoundary) {
+    const Case cases[] = {
+        {"**$#,###.##", 0.0, "******$0.00", 0},
+        {"**$#,###.##", -0.5, "*****-$0.50", 0},
+        {"$$##.##", 0.0f, "  $0.00", 0},
+        {"##.##-", 0.0f, " 0.00 ", 0},
+        {"+#.##^^^^", 0.0, "+0.00D+00", 0},
+        {"##.##^^^^", -12345.0f, "-1.23E+04", 0},
+        {"##,###", int64_t{-1234}, "-1,234", 0},
+        {"\\  \\", "", "    ", 0},
+        {"#.##", std::nextafter(0.005, 0.0), "0.00", 0},
+        {"#.##", std::nextafter(0.015, 1.0), "0.02", 0},
+        {"#.##", std::nextafter(9.995, 10.0), "%10.00", 0},
+        {"##.#", std::nextafter(99.95, 0.0), "99.9", 0},
+        {"#.##^^^^", 0.995, "0.99D+00", 0},  // 0.99499999999999999555...
+        {"#.##^^^^", std::nextafter(0.995, 1.0), "0.10D+01", 0},
+    };
+    CHECK_CASES(cases);
+}
+
 TEST_F(PrintUsingTest, LargestAndSmallestOfEachType) {
     const Case cases[] = {
         {"#", INT64_MIN, "%-9223372036854775808", 0},
