@@ -47,5 +47,22 @@ double timer_value(double accuracy, bool given);  // TIMER, TIMER(accuracy): sec
 void delay_seconds(double seconds);               // waits, serving checkpoints every 9 ms
 void limit_rate(double rate);                     // holds the calling loop at rate passes a second
 
+// PRINT USING: one value formatted into the format from `position` (0 for a statement's first
+// value) and appended to `destination`; each returns the position for the next value, 0 after
+// the end of the format or after an error (5: no field or an infinite/NaN value, 13: a number
+// in a string field or the reverse). Program thread only.
+int32_t print_using_int64(string_desc* format, int64_t value, int32_t position,
+                          string_desc* destination);
+int32_t print_using_uint64(string_desc* format, uint64_t value, int32_t position,
+                           string_desc* destination);
+int32_t print_using_single(string_desc* format, float value, int32_t position,
+                           string_desc* destination);
+int32_t print_using_double(string_desc* format, double value, int32_t position,
+                           string_desc* destination);
+int32_t print_using_extended(string_desc* format, long double value, int32_t position,
+                             string_desc* destination);
+int32_t print_using_string(string_desc* format, int32_t position, string_desc* destination,
+                           string_desc* value);
+
 // Puts the generator and the limiter back to their start values. Tests only.
 void numbers_reset_for_tests();
