@@ -142,6 +142,29 @@ TEST_F(RendererWindow, AltEnterStepsThroughFullScreenAndBack) {
     EXPECT_EQ(wait_for_one_to_one(640, 400, 0), "");
 }
 
+// A window laid over the demo's and taken away again: the server makes Expose events, and the
+// frame on show is drawn again from its texture (the upload count stays).
+TEST_F(RendererWindow, UncoveredWindowIsDrawnAgainWithoutAnUpload) {
+    ASSERT_EQ(wait_for_one_to_one(640, 400, 0), "");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string uploads = session.window_property_text(window, "KELDORA_UPLOADS");
+    ASSERT_NE(uploads, "");
+    Display* display = session.display();
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
+    const Window cover = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 640, 400, 0,
+                                       CopyFromParent, InputOutput, CopyFromParent,
+                                       CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+    EXPECT_EQ(wait_for_one_to_one(640, 400, 0), "");
+    EXPECT_EQ(session.window_property_text(window, "KELDORA_UPLOADS"), uploads);
+}
+
 // With nothing changing the display callback returns before drawing, so the renderer costs no
 // more than the same redisplay timer with an empty callback (the bare loop, run alongside on its
 // own server). A drawing and swap every redisplay would cost more than ten times the limit.

@@ -2,20 +2,26 @@
 // frame producer itself. Keys: Alt+Enter steps the full-screen modes; "n" posts a new frame of the
 // same size (the other pattern variant); "s" posts a 320 x 200 frame; "q" exits with code 0.
 // With --bare-loop the window runs the same redisplay timer with an empty display callback, the
-// baseline against which the renderer's idle cost is measured.
+// baseline against which the renderer's idle cost is measured. The window's KELDORA_UPLOADS
+// property counts the texture uploads, so tests can see that a redraw reused the texture.
 #include <GL/glew.h>
 #include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/Xatom.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "display/frame_pool.h"
 #include "display/fullscreen.h"
+#include "display/private/texture.h"
 #include "display/renderer.h"
 #include "errors/errors.h"
 #include "host/control.h"
+#include "platform/expose_hook.h"
 #include "platform/platform.h"
 #include "tests/support/test_pattern.h"
 
@@ -61,6 +67,21 @@ void bare_timer(int value) {
 
 void bare_display() {}
 
+uint64_t published_uploads = ~uint64_t{0};
+
+void display_and_publish_uploads() {
+    renderer_display();
+    if (texture_uploads() == published_uploads) return;
+    published_uploads = texture_uploads();
+    Display* display = glXGetCurrentDisplay();
+    const std::string count = std::to_string(published_uploads);
+    const Atom property = XInternAtom(display, "KELDORA_UPLOADS", False);
+    XChangeProperty(display, glXGetCurrentDrawable(), property, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(count.data()),
+                    static_cast<int>(count.size()));
+    XFlush(display);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,12 +95,14 @@ int main(int argc, char** argv) {
     glutInitWindowPosition(0, 0);
     if (!glutGet(GLUT_DISPLAY_MODE_POSSIBLE)) return 1;
     glutCreateWindow("Untitled");
+    install_expose_hook(glXGetCurrentDisplay(), glXGetCurrentDrawable(),
+                        renderer_window_exposed);
     const GLenum glew_status = glewInit();
     if (glew_status != GLEW_OK) alert(reinterpret_cast<const char*>(glewGetErrorString(glew_status)));
     if (glew_status == GLEW_OK && GLEW_EXT_framebuffer_object) fbo_supported.store(1);
     const bool bare = argc > 1 && std::strcmp(argv[1], "--bare-loop") == 0;
     post_frame(640, 400);
-    glutDisplayFunc(bare ? bare_display : renderer_display);
+    glutDisplayFunc(bare ? bare_display : display_and_publish_uploads);
     glutTimerFunc(8, bare ? bare_timer : renderer_timer, 0);
     glutKeyboardFunc(on_key);
     glutReshapeFunc(renderer_reshape);
