@@ -175,6 +175,22 @@ TEST_F(WindowRepaint, FinalScreenComesBackAfterCoveringMinimisingAndMoving) {
     expect_repainted("a move back onto the screen");
 }
 
+// With no window manager to place it, the window starts centred on the screen, whole.
+TEST_F(WindowRepaint, WithoutAWindowManagerTheWindowStartsCentred) {
+    KELDORA_E2E_SETUP(driver);
+    ASSERT_TRUE(driver.start(kFinalScreenDemo));
+    Display* display = driver.session.display();
+    const int want_x = (DisplayWidth(display, 0) - 640) / 2;
+    const int want_y = (DisplayHeight(display, 0) - 400) / 2;
+    int x = -1, y = -1;
+    EXPECT_TRUE(wait_until([&] {
+        Window child = 0;
+        XTranslateCoordinates(display, driver.window, DefaultRootWindow(display), 0, 0, &x, &y,
+                              &child);
+        return x == want_x && y == want_y;
+    })) << "the window is at " << x << ", " << y;
+}
+
 // The picture of a maximised window, sampled at the centre of every frame pixel.
 DecodedScreen decode_scaled(const WindowCapture& c, int factor, int x0, int y0) {
     std::vector<uint32_t> frame(640 * 400);
