@@ -42,6 +42,7 @@ void request_window_size(int32_t width, int32_t height) {
     glutPostRedisplay();
     renderer.requested_width = width;
     renderer.requested_height = height;
+    ++renderer.size_requests;
     renderer.reshape_pending = true;
     renderer.reshape_requested_ms = clock_ms();
 }

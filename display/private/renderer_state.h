@@ -36,6 +36,7 @@ struct RendererState {
     // ends the request, so the next drag of the border is answered again.
     SizeRequest last_size_request;
     int32_t requested_width = 0, requested_height = 0;
+    uint64_t size_requests = 0;  // window sizes asked for so far, for tests
 };
 extern RendererState renderer;
 

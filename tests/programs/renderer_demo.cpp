@@ -3,7 +3,9 @@
 // same size (the other pattern variant); "s" posts a 320 x 200 frame; "q" exits with code 0.
 // With --bare-loop the window runs the same redisplay timer with an empty display callback, the
 // baseline against which the renderer's idle cost is measured. The window's KELDORA_UPLOADS
-// property counts the texture uploads, so tests can see that a redraw reused the texture.
+// and KELDORA_SIZE_REQUESTS properties count the texture uploads and the window sizes asked
+// for, so tests can see that a redraw reused the texture and that a window manager that keeps
+// its own size is not asked again and again.
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 #include <GL/glx.h>
@@ -17,6 +19,7 @@
 
 #include "display/frame_pool.h"
 #include "display/fullscreen.h"
+#include "display/private/renderer_state.h"
 #include "display/private/texture.h"
 #include "display/renderer.h"
 #include "errors/errors.h"
@@ -68,18 +71,24 @@ void bare_timer(int value) {
 void bare_display() {}
 
 uint64_t published_uploads = ~uint64_t{0};
+uint64_t published_size_requests = ~uint64_t{0};
 
-void display_and_publish_uploads() {
-    renderer_display();
-    if (texture_uploads() == published_uploads) return;
-    published_uploads = texture_uploads();
+void publish(const char* name, uint64_t value, uint64_t* published) {
+    if (value == *published) return;
+    *published = value;
     Display* display = glXGetCurrentDisplay();
-    const std::string count = std::to_string(published_uploads);
-    const Atom property = XInternAtom(display, "KELDORA_UPLOADS", False);
+    const std::string count = std::to_string(value);
+    const Atom property = XInternAtom(display, name, False);
     XChangeProperty(display, glXGetCurrentDrawable(), property, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(count.data()),
                     static_cast<int>(count.size()));
     XFlush(display);
+}
+
+void display_and_publish_counts() {
+    renderer_display();
+    publish("KELDORA_UPLOADS", texture_uploads(), &published_uploads);
+    publish("KELDORA_SIZE_REQUESTS", renderer.size_requests, &published_size_requests);
 }
 
 }  // namespace
@@ -102,7 +111,7 @@ int main(int argc, char** argv) {
     if (glew_status == GLEW_OK && GLEW_EXT_framebuffer_object) fbo_supported.store(1);
     const bool bare = argc > 1 && std::strcmp(argv[1], "--bare-loop") == 0;
     post_frame(640, 400);
-    glutDisplayFunc(bare ? bare_display : display_and_publish_uploads);
+    glutDisplayFunc(bare ? bare_display : display_and_publish_counts);
     glutTimerFunc(8, bare ? bare_timer : renderer_timer, 0);
     glutKeyboardFunc(on_key);
     glutReshapeFunc(renderer_reshape);
