@@ -150,18 +150,7 @@ TEST_F(RendererWindow, UncoveredWindowIsDrawnAgainWithoutAnUpload) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const std::string uploads = session.window_property_text(window, "KELDORA_UPLOADS");
     ASSERT_NE(uploads, "");
-    Display* display = session.display();
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
-    const Window cover = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 640, 400, 0,
-                                       CopyFromParent, InputOutput, CopyFromParent,
-                                       CWOverrideRedirect | CWBackPixel, &attributes);
-    XMapRaised(display, cover);
-    XSync(display, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    XDestroyWindow(display, cover);
-    XSync(display, False);
+    pass_window_over(session, window);
     EXPECT_EQ(wait_for_one_to_one(640, 400, 0), "");
     EXPECT_EQ(session.window_property_text(window, "KELDORA_UPLOADS"), uploads);
 }

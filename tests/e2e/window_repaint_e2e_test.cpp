@@ -122,23 +122,6 @@ class WindowRepaint : public ::testing::Test {
         return false;
     }
 
-    // A plain white window laid over the game's, then taken away; not managed, so it appears
-    // and vanishes at once.
-    void pass_window_over(int x, int y) {
-        Display* display = driver.session.display();
-        XSetWindowAttributes attributes{};
-        attributes.override_redirect = True;
-        attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
-        const Window cover = XCreateWindow(display, DefaultRootWindow(display), x, y, 640, 400, 0,
-                                           CopyFromParent, InputOutput, CopyFromParent,
-                                           CWOverrideRedirect | CWBackPixel, &attributes);
-        XMapRaised(display, cover);
-        XSync(display, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        XDestroyWindow(display, cover);
-        XSync(display, False);
-    }
-
     // Bounds the repaint: far above what a redraw from the texture takes (a few ms), far below
     // the time a fresh frame would need to be asked for and made.
     static constexpr long kRepaintLimitMs = 100;
@@ -154,9 +137,7 @@ TEST_F(WindowRepaint, FinalScreenComesBackAfterCoveringMinimisingAndMoving) {
     std::string why;
     ASSERT_GE(wait_for_final_screen(&why), 0) << why;
 
-    int x = 0, y = 0;
-    ASSERT_TRUE(manager.position(driver.window, &x, &y));
-    pass_window_over(x, y);
+    pass_window_over(driver.session, driver.window);
     expect_repainted("a window passed over it");
 
     ASSERT_TRUE(manager.minimise(driver.window));
@@ -165,6 +146,7 @@ TEST_F(WindowRepaint, FinalScreenComesBackAfterCoveringMinimisingAndMoving) {
     ASSERT_TRUE(wait_until([&] { return manager.viewable(driver.window); })) << "not restored";
     expect_repainted("minimise and restore");
 
+    int x = 0, y = 0;
     ASSERT_TRUE(manager.move(driver.window, -320, 100));
     ASSERT_TRUE(wait_until([&] { return manager.position(driver.window, &x, &y) && x < 0; }))
         << "not moved off the screen";

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -135,4 +136,24 @@ bool WindowManager::position(Window window, int* x, int* y) {
     Window child = 0;
     return XTranslateCoordinates(session_.display(), window, DefaultRootWindow(session_.display()),
                                  0, 0, x, y, &child) != 0;
+}
+
+void pass_window_over(XSession& session, Window window) {
+    Display* display = session.display();
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    const WindowSize size = session.window_size(window);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
+    const Window cover = XCreateWindow(
+        display, DefaultRootWindow(display), x, y, static_cast<unsigned>(std::max(1, size.width)),
+        static_cast<unsigned>(std::max(1, size.height)), 0, CopyFromParent, InputOutput,
+        CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    XDestroyWindow(display, cover);
+    XSync(display, False);
 }

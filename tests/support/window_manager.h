@@ -41,6 +41,10 @@ class WindowManager {
     std::string error_;
 };
 
+// Lays a plain white window (not managed, so it appears and vanishes at once) over the window
+// for about 100 ms and takes it away: the X server then asks the window to repaint itself.
+void pass_window_over(XSession& session, Window window);
+
 // Skips the current test when openbox is missing.
 #define KELDORA_SKIP_WITHOUT_OPENBOX()                                             \
     do {                                                                           \
