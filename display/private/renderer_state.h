@@ -9,13 +9,13 @@
 struct display_frame;
 struct hardware_img;
 
-// Window thread only.
 // The frame and window sizes when the window's size was last asked for.
 struct SizeRequest {
     int32_t frame_width = 0, frame_height = 0, window_width = 0, window_height = 0;
     bool operator==(const SizeRequest&) const = default;
 };
 
+// Window thread only.
 struct RendererState {
     int32_t window_width = 640, window_height = 400;
     int32_t previous_window_width = 640, previous_window_height = 400;
