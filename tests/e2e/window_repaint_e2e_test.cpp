@@ -58,7 +58,7 @@ std::string final_screen_mismatch(const DecodedScreen& s) {
     return "";
 }
 
-// A window's resident memory in KiB, from /proc; 0 when unreadable.
+// A process's resident memory in KiB, from /proc; 0 when unreadable.
 long resident_kib(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);) {
