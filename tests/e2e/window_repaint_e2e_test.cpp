@@ -170,7 +170,8 @@ TEST_F(WindowRepaint, WithoutAWindowManagerTheWindowStartsCentred) {
         XTranslateCoordinates(display, driver.window, DefaultRootWindow(display), 0, 0, &x, &y,
                               &child);
         return x == want_x && y == want_y;
-    })) << "the window is at " << x << ", " << y;
+    })) << "the window is at "
+        << x << ", " << y;
 }
 
 // The picture of a maximised window, sampled at the centre of every frame pixel.
@@ -213,30 +214,35 @@ TEST_F(WindowRepaint, MaximisedWindowShowsTheScreenCentredAtAWholeScale) {
         << "the window left its maximised size";
 }
 
-// 1,000 rounds of exposure, resize and unmap/map while the program prints as fast as it can:
-// the program lives, its memory stays flat, and the screen it ends on is exact.
+// Rounds of exposure, resize and unmap/map while the program prints as fast as it can: the
+// program lives, its memory stays flat, and the screen it ends on is exact. The resident size
+// wanders by up to 3 MB as the window's buffers change size, so the peaks of the middle and the
+// last thousand rounds are compared, after a first thousand to warm up; a lost frame buffer a
+// round, or 10 KB a round, would add far more than the 8 MB allowed.
 TEST_F(WindowRepaint, StormOfExposuresResizesAndMinimisesLosesNothing) {
     KELDORA_E2E_SETUP(driver);
     ASSERT_TRUE(driver.start(kFinalScreenDemo, {"storm"}));
     ASSERT_TRUE(driver.wait_for_text("of the storm"));
     Display* display = driver.session.display();
     const Window window = driver.window;
-    constexpr int kRounds = 1000, kSettledRound = 200;
-    long settled_kib = 0;
+    constexpr int kRounds = 3000, kRoundsPerPeak = 1000, kSampleEvery = 50;
+    long peak_kib[kRounds / kRoundsPerPeak] = {};
     for (int round = 0; round < kRounds; ++round) {
         XClearArea(display, window, 0, 0, 0, 0, True);
         XResizeWindow(display, window, 641 + round % 200, 401 + round % 100);
         XUnmapWindow(display, window);
         XMapWindow(display, window);
-        if (round % 10 == 0) XSync(display, False);
-        if (round == kSettledRound) settled_kib = resident_kib(driver.session.program_pid());
+        if (round % kSampleEvery != 0) continue;
+        XSync(display, False);
+        long& peak = peak_kib[round / kRoundsPerPeak];
+        peak = std::max(peak, resident_kib(driver.session.program_pid()));
     }
     XSync(display, False);
-    const long stormed_kib = resident_kib(driver.session.program_pid());
     ASSERT_EQ(driver.session.wait_exit(0), XSession::kTimedOut) << "the program died in the storm";
-    std::printf("[ figure ] resident %ld KiB after %d rounds, %ld KiB after %d\n", settled_kib,
-                kSettledRound, stormed_kib, kRounds);
-    EXPECT_LT(stormed_kib - settled_kib, 2048) << "memory grew during the storm";
+    std::printf(
+        "[ figure ] resident peaks %ld, %ld, %ld KiB in rounds 1-1000, 1001-2000, 2001-3000\n",
+        peak_kib[0], peak_kib[1], peak_kib[2]);
+    EXPECT_LT(peak_kib[2] - peak_kib[1], 8192) << "memory grew during the storm";
 
     ASSERT_TRUE(wait_until([&] { return driver.session.window_size(window).width == 640; }))
         << "the window did not return to 640 x 400";
