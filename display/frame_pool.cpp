@@ -20,6 +20,7 @@ int32_t previous_blink_phase = 0;
 int32_t previous_cursor_phase = 0;
 cell_position previous_cursor_cell{-1, -1};
 uint32_t previous_cursor_look = 0;
+bool previous_blink_enabled = true;
 
 namespace {
 
@@ -145,6 +146,7 @@ void frame_pool_init() {
     previous_blink_phase = previous_cursor_phase = 0;
     previous_cursor_cell = {-1, -1};
     previous_cursor_look = 0;
+    previous_blink_enabled = true;
     previous_frame_valid.store(false, std::memory_order_relaxed);
     force_full_frame.store(false, std::memory_order_relaxed);
     blink_counter.store(0, std::memory_order_relaxed);

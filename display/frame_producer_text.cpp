@@ -29,6 +29,7 @@ struct TextFrameState {
     bool cursor_moved;
     uint32_t cursor_look;      // visible flag and shape, to notice a cursor switched or reshaped
     bool cursor_look_changed;
+    bool blinking;             // the blink switch, read once for the frame
 };
 
 uint32_t cursor_look_of(const screen_image& image) {
@@ -223,6 +224,7 @@ void remember_phases(const TextFrameState& state) {
     previous_cursor_phase = state.phase;
     previous_cursor_cell = state.cursor;
     previous_cursor_look = state.cursor_look;
+    previous_blink_enabled = state.blinking;
 }
 
 }  // namespace
@@ -239,6 +241,9 @@ FrameOutcome build_text_frame(display_frame& frame, const screen_image& image) {
     }
     if (state.compare && !software_page_shown()) return FrameOutcome::Unchanged;
     state.compare = palette_unchanged(image, state.compare);
+    // The blink switch changes what bit 7 of every attribute means: every cell is drawn again.
+    state.blinking = blink_enabled.load(std::memory_order_relaxed);
+    if (state.blinking != previous_blink_enabled) state.compare = false;
     if (!text_frame_changed(image, cell_bytes, state)) return FrameOutcome::Unchanged;
     if (!size_frame_buffer(frame, layout.stride, layout.rows * layout.cell_height)) {
         return FrameOutcome::Failed;

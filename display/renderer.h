@@ -18,6 +18,9 @@ void renderer_init();
 void renderer_display();               // draws the newest ready frame when something changed
 void renderer_timer(int value);        // asks for a redisplay about refresh_rate times a second
 void renderer_reshape(int width, int height);  // records the new client size
+// The window system lost the window's pixels (uncovered, mapped, restored): the next display
+// call draws the frame on show again, without a new upload. Any thread.
+void renderer_window_exposed();
 
 // A hardware image from width x height 0xAARRGGBB pixels; returns its handle, 0 when the size
 // or pixels are unusable. Flag bit 0 defers the upload to the first use: with bit 1 the pixels

@@ -29,6 +29,9 @@ void renderer_reshape(int width, int height) {
     renderer.window_width = width;
     renderer.window_height = height;
     renderer.reshape_pending = false;
+    if (width == renderer.requested_width && height == renderer.requested_height) {
+        renderer.last_size_request = SizeRequest{};
+    }
     renderer.window_resized = true;
     gl_forget_projection();
 }

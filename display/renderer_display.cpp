@@ -54,11 +54,12 @@ void compute_renderer_view() {
                                   fullscreen_smooth, user_resize_mode.load(std::memory_order_relaxed)});
 }
 
-// An unchanged picture costs only this test: no drawing and no buffer swap.
-bool nothing_to_draw(bool new_frame, uint64_t produced) {
+// An unchanged picture costs only this test: no drawing and no buffer swap. A window whose
+// pixels the window system lost is drawn again from the texture it already has.
+bool nothing_to_draw(bool new_frame, uint64_t produced, bool exposed) {
     const bool commands = produced != renderer.last_rendered_sequence && hardware_commands_waiting();
-    return !new_frame && !commands && fullscreen_request.load(std::memory_order_relaxed) == -1 &&
-           !renderer.window_resized;
+    return !new_frame && !commands && !exposed &&
+           fullscreen_request.load(std::memory_order_relaxed) == -1 && !renderer.window_resized;
 }
 
 void draw_newest_frame() {
@@ -66,7 +67,11 @@ void draw_newest_frame() {
     if (take.index < 0) return;
     const display_frame& frame = frame_pool[take.index];
     const uint64_t produced = last_frame_sequence.load(std::memory_order_acquire);
-    if (nothing_to_draw(take.is_new, produced) || frame.width < 1 || frame.height < 1 || !frame.pixels) return;
+    const bool exposed = window_exposed.exchange(false, std::memory_order_acq_rel);
+    if (nothing_to_draw(take.is_new, produced, exposed) || frame.width < 1 || frame.height < 1 ||
+        !frame.pixels) {
+        return;
+    }
     renderer.shown_width = frame.width;
     renderer.shown_height = frame.height;
     renderer.window_resized = false;
@@ -78,14 +83,16 @@ void draw_newest_frame() {
     compute_renderer_view();
     draw_layers(frame, take.is_new);
     renderer.last_rendered_sequence = produced;
-    // A paused program keeps its picture frozen on the screen.
-    if (!program_paused.load(std::memory_order_relaxed)) glutSwapBuffers();
+    // A paused program keeps its picture frozen on the screen; a window that lost its pixels
+    // needs them back even then.
+    if (exposed || !program_paused.load(std::memory_order_relaxed)) glutSwapBuffers();
 }
 }  // namespace
 
 bool renderer_has_work() {
     const uint64_t produced = last_frame_sequence.load(std::memory_order_acquire);
-    return !nothing_to_draw(newer_frame_ready(frame_pool, kFrameCount), produced);
+    return !nothing_to_draw(newer_frame_ready(frame_pool, kFrameCount), produced,
+                            window_exposed.load(std::memory_order_acquire));
 }
 
 void renderer_display() {

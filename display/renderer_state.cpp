@@ -15,6 +15,9 @@ std::atomic<bool> snap_window_to_frame{true};
 std::atomic<int32_t> user_resize_mode{0};
 std::atomic<int32_t> resize_event{0}, resize_event_width{0}, resize_event_height{0};
 std::atomic<int32_t> layer_order[4] = {1, 2, 3, 4};
+std::atomic<bool> window_exposed{false};
+
+void renderer_window_exposed() { window_exposed.store(true, std::memory_order_release); }
 
 void renderer_init() {
     renderer = RendererState{};
@@ -24,6 +27,7 @@ void renderer_init() {
     snap_window_to_frame.store(true, std::memory_order_relaxed);
     user_resize_mode.store(0, std::memory_order_relaxed);
     resize_event.store(0, std::memory_order_relaxed);
+    window_exposed.store(false, std::memory_order_relaxed);
     resize_event_width.store(0, std::memory_order_relaxed);
     resize_event_height.store(0, std::memory_order_relaxed);
     for (int i = 0; i < 4; ++i) layer_order[i].store(i + 1, std::memory_order_relaxed);
@@ -36,6 +40,9 @@ void renderer_init() {
 void request_window_size(int32_t width, int32_t height) {
     glutReshapeWindow(width, height);
     glutPostRedisplay();
+    renderer.requested_width = width;
+    renderer.requested_height = height;
+    ++renderer.size_requests;
     renderer.reshape_pending = true;
     renderer.reshape_requested_ms = clock_ms();
 }

@@ -30,7 +30,12 @@ void apply_window_policy(const display_frame& frame) {
          renderer.frame_aspect, renderer.kept_window_aspect,
          snap_window_to_frame.load(std::memory_order_relaxed), user_resize_mode.load(std::memory_order_relaxed)});
     if (d.aspect_corrected) renderer.kept_window_aspect = static_cast<float>(d.width) / static_cast<float>(d.height);
-    if (d.reshape) request_window_size(d.width, d.height);
+    if (!d.reshape) return;
+    const SizeRequest request{frame.width, frame.height, renderer.window_width,
+                              renderer.window_height};
+    if (request == renderer.last_size_request) return;
+    renderer.last_size_request = request;
+    request_window_size(d.width, d.height);
 }
 
 void apply_fullscreen_request() {

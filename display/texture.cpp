@@ -16,6 +16,9 @@
 static_assert(std::is_same_v<GLuint, uint32_t>, "hardware_img keeps GL names as uint32_t");
 
 namespace {
+// Counts every pixel upload; window thread only (tests read it between drawings).
+uint64_t upload_count = 0;
+
 // Errors left by earlier calls would be taken for a refusal of this upload. The bound keeps a
 // lost context (which may report an error for ever) from stalling the window thread.
 void clear_gl_errors() {
@@ -79,7 +82,10 @@ std::unique_ptr<uint32_t[]> pad_pixels(const uint32_t* pixels, int32_t width, in
     return out;
 }
 
+uint64_t texture_uploads() { return upload_count; }
+
 void upload_texture(hardware_img* image, const uint32_t* pixels) {
+    ++upload_count;
     batch_flush();
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -105,6 +111,7 @@ void ensure_texture(hardware_img* image) {
 
 bool replace_texture_pixels(hardware_img* image, const uint32_t* pixels) {
     if (!image->texture || image->texture_kind != 0) return false;
+    ++upload_count;
     batch_flush();
     glBindTexture(GL_TEXTURE_2D, image->texture);
     clear_gl_errors();

@@ -31,6 +31,24 @@ void finish(View* v, const ViewInput& in) {
     v->scale_y = static_cast<float>(v->height) / static_cast<float>(in.frame_height);
 }
 
+// A window the window manager keeps at another size (maximised, tiled): the frame centred at
+// the largest whole scale that fits, so every frame pixel stays a sharp square of pixels. A
+// window too small for the frame shows its top left 1:1.
+View centred_whole_scale(const ViewInput& in) {
+    const int32_t factor =
+        std::min(in.window_width / in.frame_width, in.window_height / in.frame_height);
+    if (factor < 1) return whole_frame(in);
+    View v;
+    v.width = in.frame_width * factor;
+    v.height = in.frame_height * factor;
+    v.x0 = (in.window_width - v.width) / 2;
+    v.y0 = (in.window_height - v.height) / 2;
+    v.x1 = v.x0 + v.width - 1;
+    v.y1 = v.y0 + v.height - 1;
+    v.scale_x = v.scale_y = static_cast<float>(factor);
+    return v;
+}
+
 // Aspect kept: the frame fills one dimension and is centred in the other (at least one pixel,
 // so the scales never reach 0).
 void fit_with_bars(View* v, const ViewInput& in, float window_aspect, float frame_aspect) {
@@ -64,7 +82,8 @@ View compute_view(const ViewInput& in) {
     // A window or frame without area (a minimised window) has nothing to scale to.
     const bool has_area = in.frame_width > 0 && in.frame_height > 0 && in.window_width > 0 &&
                           in.window_height > 0;
-    if (!scale || !has_area) return whole_frame(in);
+    if (!has_area) return whole_frame(in);
+    if (!scale) return centred_whole_scale(in);
     View v;
     v.smooth = smooth;
     v.x1 = in.window_width - 1;

@@ -9,7 +9,9 @@
 #include "host/private/threads.h"
 #include "display/renderer.h"
 #include "input/keyboard.h"
+#include "platform/expose_hook.h"
 #include "platform/platform.h"
+#include "platform/window_placement.h"
 #include "platform/window_hooks.h"
 
 namespace {
@@ -43,8 +45,12 @@ void run_window(int argc, char** argv) {
     // freeglut makes the new window's context current: its connection and window come from it.
     Display* display = glXGetCurrentDisplay();
     set_message_box_owner(static_cast<unsigned long>(glXGetCurrentDrawable()));
+    place_window_without_manager(display, static_cast<unsigned long>(glXGetCurrentDrawable()),
+                                 640, 400);
     install_window_event_hooks(display, WindowEventSink{on_close_requested, on_hooked_key});
     set_redraw_window(static_cast<unsigned long>(glXGetCurrentDrawable()));
+    install_expose_hook(display, static_cast<unsigned long>(glXGetCurrentDrawable()),
+                        renderer_window_exposed);
 
     GLenum glew_status = glewInit();
     if (glew_status != GLEW_OK) alert(reinterpret_cast<const char*>(glewGetErrorString(glew_status)));

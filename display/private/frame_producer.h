@@ -24,6 +24,7 @@ extern int32_t previous_blink_phase;     // 0 or 1
 extern int32_t previous_cursor_phase;    // 0 or 1
 extern cell_position previous_cursor_cell;
 extern uint32_t previous_cursor_look;  // visible flag and shape of the cursor last drawn
+extern bool previous_blink_enabled;    // the blink switch the last text frame was drawn with
 
 // What a frame builder decided: a finished picture, nothing to show, or a buffer or saved copy
 // that could not be allocated (the frame is given back and the next frame is drawn in full).

@@ -9,6 +9,12 @@
 struct display_frame;
 struct hardware_img;
 
+// The frame and window sizes when the window's size was last asked for.
+struct SizeRequest {
+    int32_t frame_width = 0, frame_height = 0, window_width = 0, window_height = 0;
+    bool operator==(const SizeRequest&) const = default;
+};
+
 // Window thread only.
 struct RendererState {
     int32_t window_width = 640, window_height = 400;
@@ -25,6 +31,12 @@ struct RendererState {
     bool render_busy = false;
     int32_t software_screen_hardware_frame = 0;
     int32_t bar_image = 0;  // the 1 x 1 black image the bars are drawn with
+    // A window manager that keeps the window at its own size (maximised, tiled) is asked once
+    // per change of frame or window size, not on every frame; a reshape to the size asked for
+    // ends the request, so the next drag of the border is answered again.
+    SizeRequest last_size_request;
+    int32_t requested_width = 0, requested_height = 0;
+    uint64_t size_requests = 0;  // window sizes asked for so far, for tests
 };
 extern RendererState renderer;
 
@@ -35,6 +47,10 @@ extern std::atomic<bool> snap_window_to_frame;
 extern std::atomic<int32_t> user_resize_mode;
 // Written by the reshape callback; read (and resize_event cleared) by the resize queries.
 extern std::atomic<int32_t> resize_event, resize_event_width, resize_event_height;
+
+// Set by renderer_window_exposed (the window thread's Expose hook); taken by the display
+// callback, which then draws the frame on show again.
+extern std::atomic<bool> window_exposed;
 
 // A window resize the toolkit never confirms (a maximised window, a window manager that
 // refuses) must not hold full-screen requests back for ever.

@@ -15,6 +15,10 @@ int32_t next_power_of_two(int32_t n);
 std::unique_ptr<uint32_t[]> pad_pixels(const uint32_t* pixels, int32_t width, int32_t height,
                                        int32_t padded_width, int32_t padded_height);
 
+// Pixel uploads made so far (new textures and replaced pixels). Written by the window thread;
+// read by tests that check a redraw reuses the texture.
+uint64_t texture_uploads();
+
 // Makes the image's texture from width x height 0xAARRGGBB pixels. Window thread only.
 void upload_texture(hardware_img* image, const uint32_t* pixels);
 

@@ -8,7 +8,7 @@ struct ViewInput {
     int32_t window_width, window_height;  // client size from the last reshape
     int32_t fullscreen_mode;              // 0 windowed, 1 stretched, 2 aspect kept
     bool fullscreen_smooth;
-    int32_t user_resize_mode;             // windowed: 0 1:1, 1 stretched, 2 stretched and smoothed
+    int32_t user_resize_mode;             // windowed: 0 whole scales, centred; 1 stretched; 2 smoothed
 };
 
 // Window pixels covered by the frame, inclusive, and the bars around it.

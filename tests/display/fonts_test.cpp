@@ -101,6 +101,38 @@ TEST_F(FontsTest, GraphicShapesOfCodePage437) {
     }
 }
 
+// Rows that tell the IBM ROM shapes from the look-alikes of console fonts: the dotted zero,
+// the wide minus, the "@" that starts on row 3, the integral's top, and the 8x8 BIOS "2", ";"
+// and "S" (the CGA character ROM draws those three otherwise).
+TEST_F(FontsTest, ShapesThatTellTheRomFontsFromLookAlikes) {
+    struct Case {
+        int32_t font;
+        uint8_t code;
+        std::vector<uint8_t> rows;
+    };
+    const Case cases[] = {
+        {16, '0', {0, 0, 0x38, 0x6C, 0xC6, 0xC6, 0xD6, 0xD6, 0xC6, 0xC6, 0x6C, 0x38, 0, 0, 0, 0}},
+        {16, '-', {0, 0, 0, 0, 0, 0, 0, 0xFE, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {16, '@', {0, 0, 0, 0x7C, 0xC6, 0xC6, 0xDE, 0xDE, 0xDE, 0xDC, 0xC0, 0x7C, 0, 0, 0, 0}},
+        {16, 0xF4, {0, 0, 0x0E, 0x1B, 0x1B, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18,
+                    0x18, 0x18}},
+        {8, '2', {0x78, 0xCC, 0x0C, 0x38, 0x60, 0xCC, 0xFC, 0x00}},
+        {8, ';', {0x00, 0x30, 0x30, 0x00, 0x00, 0x30, 0x30, 0x60}},
+        {8, 'S', {0x78, 0xCC, 0xE0, 0x70, 0x1C, 0xCC, 0x78, 0x00}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(glyph_rows(c.font, c.code), c.rows)
+            << "font " << c.font << " code " << int(c.code);
+    }
+    // In the ninth-column characters' 8-pixel form the rightmost column stays empty, so
+    // neighbours never touch ("my number").
+    const uint8_t open_right[] = {'M', 'T', 'V', 'W', 'X', 'Y', 'Z', 'm',  'v',
+                                  'w', 'x', 0x1D, 0x91, 0x9B, 0x9D, 0x9E, 0xAB, 0xAC};
+    for (const uint8_t code : open_right) {
+        for (const uint8_t row : glyph_rows(16, code)) EXPECT_EQ(row & 1, 0) << "code " << int(code);
+    }
+}
+
 TEST_F(FontsTest, DefaultPaletteEntries) {
     struct Case {
         int index;

@@ -358,6 +358,44 @@ TEST_F(ProducerTest, BlinkingCellPhases) {
     }
 }
 
+// With the cursor hidden nothing else would make a frame: the switch itself must, and the
+// bit-7 cells then show their high-intensity background (and their glyph again when it comes
+// back on in the hidden phase).
+TEST_F(ProducerTest, BlinkSwitchChangeMakesAFrameWithTheNewColours) {
+    screen.image.cursor_visible = 0;
+    screen.put(5, 5, 'A', 0x9E);
+    screen.put(6, 5, 'B', 0xC7);
+    blink_counter = 8;  // the hidden phase
+    const struct Case {
+        const char* name;
+        bool blinking;
+        std::set<uint32_t> first, second;  // colours of the two cells
+    } cases[] = {
+        {"switched off", false, {default_palette[14], default_palette[9]},
+         {default_palette[7], default_palette[12]}},
+        {"switched on again", true, {default_palette[1]}, {default_palette[4]}},
+    };
+    ASSERT_NE(full_frame_then_poison(), nullptr);
+    for (const Case& c : cases) {
+        blink_enabled = c.blinking;
+        produce_display_frame();
+        display_frame* frame = newest_ready();
+        ASSERT_NE(frame, nullptr) << c.name << ": no frame";
+        for (const auto& [column, want] : {std::pair{4, c.first}, std::pair{5, c.second}}) {
+            std::set<uint32_t> colours;
+            for (int y = 0; y < 16; ++y) {
+                for (int x = 0; x < 8; ++x)
+                    colours.insert(frame->pixels[size_t(64 + y) * 640 + column * 8 + x]);
+            }
+            EXPECT_EQ(colours, want) << c.name << ", column " << column;
+        }
+        renderer_takes_newest();
+        produce_display_frame();
+        EXPECT_EQ(newest_ready(), nullptr) << c.name << ": an unchanged screen made a frame";
+    }
+    blink_enabled = true;
+}
+
 TEST_F(ProducerTest, DoubledFontCellsAreSixteenPixelsWide) {
     frame_pool_init();
     screen.reset(40, 25, 17);

@@ -4,6 +4,7 @@
 #include "display/frame_pool.h"
 #include "display/fullscreen.h"
 #include "display/private/renderer_state.h"
+#include "display/private/texture.h"
 #include "display/renderer.h"
 
 namespace {
@@ -40,11 +41,24 @@ TEST_F(RendererIdle, NoFrameYetDrawsNothing) {
     EXPECT_EQ(renderer.shown_width, 0);
 }
 
-TEST_F(RendererIdle, UnchangedFrameReturnsAtOnce) {
+// Only the window system's exposures redraw the frame on show (window tests check that it
+// needs no upload then); a redisplay with nothing new neither draws nor uploads.
+TEST_F(RendererIdle, UnchangedFrameIsNeitherDrawnNorUploaded) {
     show_frame(5);
+    const uint64_t uploads = texture_uploads();
+    EXPECT_FALSE(renderer_has_work());
     renderer_display();
     EXPECT_FALSE(renderer.render_busy);
     EXPECT_EQ(renderer.shown_width, 0) << "the drawing steps did not run";
+    EXPECT_EQ(texture_uploads(), uploads);
+}
+
+TEST_F(RendererIdle, AnExposureIsWorkUntilTheNextDrawing) {
+    show_frame(5);
+    renderer_window_exposed();
+    EXPECT_TRUE(renderer_has_work()) << "the timer must ask for a redisplay";
+    renderer_init();
+    EXPECT_FALSE(renderer_has_work()) << "a reset forgets the exposure";
 }
 
 TEST_F(RendererIdle, FramesGivenBackAsUnchangedDoNotCauseARedraw) {

@@ -12,6 +12,7 @@
 
 #include "tests/support/process_cpu.h"
 #include "tests/support/test_pattern.h"
+#include "tests/support/window_manager.h"
 #include "tests/support/x_session.h"
 
 namespace {
@@ -140,6 +141,53 @@ TEST_F(RendererWindow, AltEnterStepsThroughFullScreenAndBack) {
     ASSERT_TRUE(session.press_key(XK_Return, kAlt));  // mode 2 smoothed
     ASSERT_TRUE(session.press_key(XK_Return, kAlt));  // windowed again
     EXPECT_EQ(wait_for_one_to_one(640, 400, 0), "");
+}
+
+// A window laid over the demo's and taken away again: the server makes Expose events, and the
+// frame on show is drawn again from its texture (the upload count stays).
+TEST_F(RendererWindow, UncoveredWindowIsDrawnAgainWithoutAnUpload) {
+    ASSERT_EQ(wait_for_one_to_one(640, 400, 0), "");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string uploads = session.window_property_text(window, "KELDORA_UPLOADS");
+    ASSERT_NE(uploads, "");
+    pass_window_over(session, window);
+    EXPECT_EQ(wait_for_one_to_one(640, 400, 0), "");
+    EXPECT_EQ(session.window_property_text(window, "KELDORA_UPLOADS"), uploads);
+}
+
+// A window manager that keeps the window maximised refuses the frame size: the window is asked
+// once, not on every new frame, and shows the frame centred at the largest whole scale.
+TEST_F(RendererWindow, MaximisedWindowIsAskedOnceAndShowsTheFrameCentredAtAWholeScale) {
+    KELDORA_SKIP_WITHOUT_OPENBOX();
+    WindowManager manager(session);
+    ASSERT_TRUE(manager.ok()) << manager.error();
+    ASSERT_EQ(wait_for_one_to_one(640, 400, 0), "");
+    ASSERT_TRUE(manager.maximise(window));
+    ASSERT_EQ(wait_for([](const WindowCapture& c) { return c.width > 1000 ? "" : "not maximised"; }), "");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string asked = session.window_property_text(window, "KELDORA_SIZE_REQUESTS");
+    for (int i = 0; i < 10; ++i) {  // ten new frames; the last one shows variant 0 again
+        ASSERT_TRUE(session.press_key(XK_n));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(session.window_property_text(window, "KELDORA_SIZE_REQUESTS"), asked)
+        << "the window was asked for its size again on new frames";
+    EXPECT_EQ(wait_for([](const WindowCapture& c) -> std::string {
+                  const int factor = std::min(c.width / 640, c.height / 400);
+                  if (factor < 2) return "window " + std::to_string(c.width) + "x" + std::to_string(c.height);
+                  const int x0 = (c.width - 640 * factor) / 2, y0 = (c.height - 400 * factor) / 2;
+                  for (int y = 0; y < c.height; ++y) {
+                      for (int x = 0; x < c.width; ++x) {
+                          const int fx = (x - x0) / factor, fy = (y - y0) / factor;
+                          const bool inside = x >= x0 && y >= y0 && fx < 640 && fy < 400;
+                          const uint32_t want = inside ? test_pattern(fx, fy, 0) : kBlack;
+                          if (c.at(x, y) != want) return "pixel " + std::to_string(x) + "," + std::to_string(y);
+                      }
+                  }
+                  return "";
+              }),
+              "");
 }
 
 // With nothing changing the display callback returns before drawing, so the renderer costs no

@@ -9,6 +9,7 @@
 
 #include "tests/e2e/screen_driver.h"
 #include "tests/support/png_writer.h"
+#include "tests/support/window_manager.h"
 
 namespace {
 
@@ -317,6 +318,13 @@ TEST_F(KeldoraGameE2E, WinPlayAgainWithoutRulesThenByeAndTheEndPrompt) {
     ASSERT_TRUE(bye.found());
     EXPECT_EQ(colours_at(end, "Bye!"), std::make_pair(kWhite, 0));
     EXPECT_EQ(end.trimmed_row(bye.row - 1), "");
+    // Another window passed over the game at the prompt: the same final screen comes back.
+    pass_window_over(driver.session, driver.window);
+    DecodedScreen uncovered;
+    EXPECT_TRUE(driver.wait_for([&](const DecodedScreen& s) { return s.text() == end.text(); },
+                                &uncovered, 1000))
+        << uncovered.text();
+    EXPECT_EQ(colours_at(uncovered, "Bye!"), std::make_pair(kWhite, 0));
     EXPECT_EQ(driver.wait_exit(600), XSession::kTimedOut) << "the prompt waits for a key";
     ASSERT_TRUE(driver.type("q"));
     EXPECT_EQ(driver.wait_exit(), 0);

@@ -2,20 +2,29 @@
 // frame producer itself. Keys: Alt+Enter steps the full-screen modes; "n" posts a new frame of the
 // same size (the other pattern variant); "s" posts a 320 x 200 frame; "q" exits with code 0.
 // With --bare-loop the window runs the same redisplay timer with an empty display callback, the
-// baseline against which the renderer's idle cost is measured.
+// baseline against which the renderer's idle cost is measured. The window's KELDORA_UPLOADS
+// and KELDORA_SIZE_REQUESTS properties count the texture uploads and the window sizes asked
+// for, so tests can see that a redraw reused the texture and that a window manager that keeps
+// its own size is not asked again and again.
 #include <GL/glew.h>
 #include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/Xatom.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "display/frame_pool.h"
 #include "display/fullscreen.h"
+#include "display/private/renderer_state.h"
+#include "display/private/texture.h"
 #include "display/renderer.h"
 #include "errors/errors.h"
 #include "host/control.h"
+#include "platform/expose_hook.h"
 #include "platform/platform.h"
 #include "tests/support/test_pattern.h"
 
@@ -61,6 +70,27 @@ void bare_timer(int value) {
 
 void bare_display() {}
 
+uint64_t published_uploads = ~uint64_t{0};
+uint64_t published_size_requests = ~uint64_t{0};
+
+void publish(const char* name, uint64_t value, uint64_t* published) {
+    if (value == *published) return;
+    *published = value;
+    Display* display = glXGetCurrentDisplay();
+    const std::string count = std::to_string(value);
+    const Atom property = XInternAtom(display, name, False);
+    XChangeProperty(display, glXGetCurrentDrawable(), property, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(count.data()),
+                    static_cast<int>(count.size()));
+    XFlush(display);
+}
+
+void display_and_publish_counts() {
+    renderer_display();
+    publish("KELDORA_UPLOADS", texture_uploads(), &published_uploads);
+    publish("KELDORA_SIZE_REQUESTS", renderer.size_requests, &published_size_requests);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,12 +104,14 @@ int main(int argc, char** argv) {
     glutInitWindowPosition(0, 0);
     if (!glutGet(GLUT_DISPLAY_MODE_POSSIBLE)) return 1;
     glutCreateWindow("Untitled");
+    install_expose_hook(glXGetCurrentDisplay(), glXGetCurrentDrawable(),
+                        renderer_window_exposed);
     const GLenum glew_status = glewInit();
     if (glew_status != GLEW_OK) alert(reinterpret_cast<const char*>(glewGetErrorString(glew_status)));
     if (glew_status == GLEW_OK && GLEW_EXT_framebuffer_object) fbo_supported.store(1);
     const bool bare = argc > 1 && std::strcmp(argv[1], "--bare-loop") == 0;
     post_frame(640, 400);
-    glutDisplayFunc(bare ? bare_display : renderer_display);
+    glutDisplayFunc(bare ? bare_display : display_and_publish_counts);
     glutTimerFunc(8, bare ? bare_timer : renderer_timer, 0);
     glutKeyboardFunc(on_key);
     glutReshapeFunc(renderer_reshape);

@@ -1,0 +1,7 @@
+// Where a new window goes when no window manager places it.
+#pragma once
+
+// Centres the window on its screen when no window manager runs (freeglut would leave it at
+// (-1, -1), one pixel off the screen); with a window manager its placement stands. Window
+// thread, right after the window is created, on freeglut's connection.
+void place_window_without_manager(void* x_display, unsigned long window, int width, int height);
