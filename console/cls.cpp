@@ -4,6 +4,7 @@
 #include "console/private/error_numbers.h"
 #include "console/private/image_store.h"
 #include "console/private/pixel_writer.h"
+#include "display/frame_control.h"
 #include "errors/errors.h"
 
 namespace {
@@ -57,6 +58,7 @@ void clear_graphics(screen_image* image, int32_t method, uint32_t fill) {
 // CLS: method 0 the whole page, 1 the graphics viewport, 2 the text view; no method the view
 // and the last row (text) or the viewport (graphics). The fill colour replaces the background.
 void clear_screen(int32_t method, uint32_t fill, int32_t passed) {
+    const PageChangeNote page_change;
     screen_image* image = destination_image;
     if (pending_error || !image) return;
     bool bad_fill = (passed & 2) && image->bits_per_pixel != 32 && fill > image->mask;

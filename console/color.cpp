@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/private/error_numbers.h"
 #include "display/fonts.h"
+#include "display/frame_control.h"
 #include "errors/errors.h"
 
 namespace {
@@ -74,6 +75,7 @@ void set_background(screen_image* image, uint32_t bg) {
 
 // COLOR: foreground, background and border (passed bits 1, 2 and 4).
 void set_colors(uint32_t fg, uint32_t bg, uint32_t border, int32_t passed) {
+    const PageChangeNote page_change;
     (void)border;  // no mode shows a border colour
     screen_image* image = destination_image;
     if (pending_error || !image || !(passed & 7)) return;

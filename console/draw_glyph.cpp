@@ -3,6 +3,7 @@
 #include "console/private/image_store.h"
 #include "console/private/pixel_writer.h"
 #include "display/fonts.h"
+#include "display/frame_control.h"
 #include "errors/errors.h"
 
 namespace {
@@ -36,6 +37,7 @@ void draw_glyph_pixels(screen_image* image, uint8_t code) {
 }  // namespace
 
 void draw_glyph(uint32_t code) {
+    const PageChangeNote page_change;
     screen_image* image = destination_image;
     if (pending_error || !image || !image->pixels) return;
     if (image->text) {

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/private/error_numbers.h"
 #include "console/private/image_store.h"
+#include "display/frame_control.h"
 #include "errors/errors.h"
 
 namespace {
@@ -104,6 +105,7 @@ void free_image(int32_t handle, int32_t passed) {
 
 // PCOPY: the cells or pixels of one image or page onto another of the same size and depth.
 void copy_image_contents(int32_t from, int32_t to) {
+    const PageChangeNote page_change;
     if (pending_error) return;
     auto slot_of = [](int32_t handle) {
         if (handle >= 0) return get_page_image(handle);

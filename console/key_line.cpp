@@ -6,6 +6,7 @@
 #include "console/private/console_state.h"
 #include "console/private/image_store.h"
 #include "console/private/pixel_writer.h"
+#include "display/frame_control.h"
 #include "errors/errors.h"
 #include "input/key_table.h"
 #include "strings/strings.h"
@@ -130,6 +131,7 @@ bool key_line_due() {
 // Draws or erases the function-key line on page 0 when it is due; the cursor, colours and
 // destination are left as they were.
 void refresh_key_line() {
+    const PageChangeNote page_change;
     if (!key_line_due()) return;
     screen_image* image = valid_image(page_slot(0));
     if (!image || !image->pixels) return;

@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/private/error_numbers.h"
 #include "console/private/image_store.h"
+#include "display/frame_control.h"
 #include "errors/errors.h"
 
 namespace {
@@ -76,6 +77,7 @@ void apply_cursor_shape(screen_image* image, const LocateArguments& a) {
 // LOCATE: row, column, visibility, first and last scan line (passed bits 1, 2, 4, 8, 16).
 void locate_cursor(int32_t row, int32_t column, int32_t visible, int32_t start, int32_t stop,
                    int32_t passed) {
+    const PageChangeNote page_change;
     if (pending_error || !destination_image) return;
     LocateArguments a{row, column, visible, start, stop, passed};
     if (a.has(1) && !row_allowed(a)) {

@@ -6,6 +6,7 @@
 #include "console/private/console_state.h"
 #include "console/private/image_store.h"
 #include "console/private/pixel_writer.h"
+#include "display/frame_control.h"
 #include "errors/errors.h"
 
 namespace {
@@ -63,6 +64,7 @@ void fill_text_rows(screen_image* image, int32_t first_row, int32_t last_row, ui
 }
 
 void new_line() {
+    const PageChangeNote page_change;
     screen_image* image = destination_image;
     if (pending_error || !image) return;
     int32_t row = image->cursor_row + 1;

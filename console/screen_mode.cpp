@@ -6,6 +6,7 @@
 #include "console/private/error_numbers.h"
 #include "console/private/image_store.h"
 #include "console/private/screen_pause.h"
+#include "display/frame_control.h"
 #include "errors/errors.h"
 #include "host/low_memory.h"
 
@@ -173,6 +174,7 @@ void build_start_screen() { rebuild_screen(0); }
 // SCREEN: a new screen mode (or an image as the screen), then the active and visual pages.
 void set_screen_mode(int32_t mode, int32_t colour_switch, int32_t active_page, int32_t visual_page,
                      int32_t spare, int32_t passed) {
+    const PageChangeNote page_change;
     (void)colour_switch;  // accepted for compatibility; colour burst has no meaning here
     (void)spare;
     if (pending_error) return;

@@ -8,6 +8,7 @@
 #include "console/private/error_numbers.h"
 #include "console/private/image_store.h"
 #include "console/private/screen_pause.h"
+#include "display/frame_control.h"
 #include "errors/errors.h"
 
 namespace {
@@ -157,6 +158,7 @@ void set_printer_width(int32_t columns, int32_t passed) {
 
 // WIDTH: columns and rows of the screen (device 0) or the printer's line width (device 2).
 void set_width(int32_t device, int32_t columns, int32_t rows, int32_t passed) {
+    const PageChangeNote page_change;
     if (pending_error) return;
     if (device == kPrinterDevice) {
         set_printer_width(columns, passed);

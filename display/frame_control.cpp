@@ -8,3 +8,4 @@ std::atomic<bool> force_full_frame{false};
 std::atomic<uint32_t> blink_counter{0};
 std::atomic<bool> frame_produced{false};
 std::atomic<bool> screen_hidden{false};
+std::atomic<bool> page_dirty{false};

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "host/control.h"
+
 // 1: the refresh thread produces frames; 0: only explicit requests; -1: one more, then 0.
 // Written by the program thread (INPUT, END, display statements) and by the producer (-1 -> 0).
 extern std::atomic<int32_t> auto_display;
@@ -21,3 +23,25 @@ extern std::atomic<uint32_t> blink_counter;
 extern std::atomic<bool> frame_produced;
 // Written by the screen-hide statement; read by the producer.
 extern std::atomic<bool> screen_hidden;
+// Whether a blink flip changes the shown page: a visible text cursor or a blinking character.
+bool visible_page_blinks();
+
+// Set by every writer of what a page shows (mostly the program thread); cleared by the refresh
+// thread just before it produces a frame.
+extern std::atomic<bool> page_dirty;
+
+// Tells the refresh thread that the screen may have changed. Cheap enough for every write: a
+// relaxed load while a frame is already owed, and one wake-up on the clean-to-dirty edge.
+inline void note_page_changed() {
+    if (page_dirty.load(std::memory_order_relaxed)) return;
+    if (!page_dirty.exchange(true, std::memory_order_acq_rel)) refresh_wake.notify();
+}
+
+// Notes a page change when the writing function returns, after its last write: a note before
+// the write could let the refresh thread draw the page just before the change.
+struct PageChangeNote {
+    PageChangeNote() = default;
+    PageChangeNote(const PageChangeNote&) = delete;
+    PageChangeNote& operator=(const PageChangeNote&) = delete;
+    ~PageChangeNote() { note_page_changed(); }
+};

@@ -150,6 +150,7 @@ void frame_pool_init() {
     previous_frame_valid.store(false, std::memory_order_relaxed);
     force_full_frame.store(false, std::memory_order_relaxed);
     blink_counter.store(0, std::memory_order_relaxed);
+    page_dirty.store(false, std::memory_order_relaxed);
     auto_display.store(1, std::memory_order_relaxed);
     frame_produced.store(false, std::memory_order_relaxed);
     screen_hidden.store(false, std::memory_order_relaxed);

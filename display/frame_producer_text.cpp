@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "console/console.h"
 #include "console/screen.h"
 #include "display/fonts.h"
 #include "display/frame_control.h"
@@ -228,6 +229,12 @@ void remember_phases(const TextFrameState& state) {
 }
 
 }  // namespace
+
+bool visible_page_blinks() {
+    const screen_image* image = display_image.load(std::memory_order_acquire);
+    if (!image || image->mode != 0 || !image->pixels) return false;
+    return something_blinks(*image, size_t(image->width) * image->height * 2);
+}
 
 FrameOutcome build_text_frame(display_frame& frame, const screen_image& image) {
     const TextLayout layout{image.width, image.height, font_width[image.font],

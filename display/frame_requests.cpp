@@ -23,6 +23,7 @@ void display_now() {
         return;
     }
     auto_display.store(-1, std::memory_order_release);
+    note_page_changed();
     while (auto_display.load(std::memory_order_acquire) != 0) sleep_or_park();
 }
 
@@ -32,5 +33,6 @@ void wait_for_frame() {
         return;
     }
     frame_produced.store(false, std::memory_order_release);
+    note_page_changed();
     while (!frame_produced.load(std::memory_order_acquire)) sleep_or_park();
 }

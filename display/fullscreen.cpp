@@ -18,6 +18,7 @@ FullscreenStep next_fullscreen_step(int32_t mode, bool smooth) {
 }
 
 void step_fullscreen_mode() {
+    const PageChangeNote page_change;
     const int32_t mode = fullscreen_mode.load(std::memory_order_relaxed);
     const int32_t request = fullscreen_request.load(std::memory_order_relaxed);
     const FullscreenStep step = next_fullscreen_step(is_mode(request) ? request : mode, fullscreen_smooth);

@@ -16,7 +16,9 @@ void renderer_init();
 
 // freeglut callbacks, registered by start-up; window thread only.
 void renderer_display();               // draws the newest ready frame when something changed
-void renderer_timer(int value);        // asks for a redisplay about refresh_rate times a second
+// Asks for a redisplay about refresh_rate times a second; for windows without a refresh thread
+// (the program's own window draws when a frame arrives).
+void renderer_timer(int value);
 void renderer_reshape(int width, int height);  // records the new client size
 // The window system lost the window's pixels (uncovered, mapped, restored): the next display
 // call draws the frame on show again, without a new upload. Any thread.

@@ -46,6 +46,7 @@ void error_dialog() {
     if (!continuable) end_process(0);
     if (answer == MessageBoxAnswer::No) {
         stop_requested.store(1, std::memory_order_release);
+        refresh_wake.notify();
         halt_program_thread();
     }
     pending_error = 0;

@@ -7,6 +7,7 @@ std::atomic<uint8_t> stop_requested{0};
 std::atomic<int32_t> close_request{0};
 std::atomic<uint8_t> exit_in_progress{0};
 WakeSignal program_wake;
+WakeSignal refresh_wake;
 std::atomic<uint8_t> program_paused{0};
 std::atomic<int32_t> checkpoint_needed{0};
 std::atomic<int32_t> threads_finished{0};

@@ -22,6 +22,10 @@ extern std::atomic<int32_t> checkpoint_needed;
 // Bumped by the key handler when a key enters key_queue and by the shutdown sequence once
 // exit_in_progress is set; the program thread's key waits and the timer thread sleep on it.
 extern WakeSignal program_wake;
+// Bumped when the refresh thread has work: the visible page changed (on the clean-to-dirty edge
+// of page_dirty), a stop or close was requested, or a frame was asked for. The refresh thread
+// sleeps on it between blink flips.
+extern WakeSignal refresh_wake;
 // Bit 1 set by halt_program_thread, bit 2 by the timer thread as it ends; read by the shutdown.
 extern std::atomic<int32_t> threads_finished;
 // Written once by start-up on the window thread; read by the renderer.

@@ -3,6 +3,8 @@
 
 #include "display/frame_control.h"
 #include "display/frame_pool.h"
+#include "display/fullscreen.h"
+#include "display/renderer.h"
 #include "files/files.h"
 #include "host/control.h"
 #include "host/host.h"
@@ -45,26 +47,72 @@ void run_shutdown_sequence() {
 
 namespace {
 
-// A finished frame wakes the window thread at once instead of at its next redisplay timer.
+// One step of blink_counter: two refresh cycles, so that bit 3 keeps its quarter-second phases.
+constexpr int64_t kBlinkStepMs = 2 * kRefreshCycleMs;
+constexpr uint32_t kStepsPerPhase = 8;
+// The longest sleep with nothing blinking: a bound on how late a change that no writer
+// reported (or a lock key toggled in another window) reaches the screen.
+constexpr int64_t kIdleCheckMs = 1000;
+
+// A finished frame, or a full-screen step the window has yet to make, wakes the window thread
+// at once: it has no timer of its own.
 void produce_frame_and_wake_window() {
-    if (produce_display_frame()) request_window_redraw();
+    const bool finished = produce_display_frame();
+    if (finished || fullscreen_request.load(std::memory_order_relaxed) != -1) request_window_redraw();
+}
+
+// Bursts of writes make at most one frame per display refresh.
+int64_t frame_interval_ms() {
+    const auto interval = static_cast<int64_t>(1000.0 / refresh_rate_now());
+    return interval < 1 ? 1 : interval;
+}
+
+uint32_t phase_of(uint32_t steps) { return (steps / kStepsPerPhase) & 1; }
+
+// The refresh thread's memory between wake-ups.
+struct RefreshState {
+    int64_t start_ms;
+    int64_t last_frame_ms;
+    uint32_t shown_phase;
+};
+
+// Makes the frame that is owed, if any and if the last one is old enough; returns how long the
+// thread may sleep before it has to look again.
+int64_t refresh_step(RefreshState& state, int64_t now) {
+    const int64_t elapsed = now - state.start_ms;
+    const auto steps = static_cast<uint32_t>(elapsed / kBlinkStepMs);
+    const bool automatic = auto_display.load(std::memory_order_acquire) != 0;
+    if (!automatic) page_dirty.store(false, std::memory_order_relaxed);
+    const bool flipped = phase_of(steps) != state.shown_phase;
+    if (automatic && (page_dirty.load(std::memory_order_acquire) || (flipped && visible_page_blinks()))) {
+        const int64_t ready_at = state.last_frame_ms + frame_interval_ms();
+        if (now < ready_at) return ready_at - now;
+        page_dirty.store(false, std::memory_order_release);
+        blink_counter.store(steps, std::memory_order_relaxed);
+        produce_frame_and_wake_window();
+        state.last_frame_ms = now;
+        state.shown_phase = phase_of(steps);
+    }
+    if (!automatic || !visible_page_blinks()) return kIdleCheckMs;
+    const int64_t next_flip = int64_t(steps / kStepsPerPhase + 1) * kStepsPerPhase * kBlinkStepMs;
+    return next_flip - elapsed;
 }
 
 }  // namespace
 
+// Sleeps until there is work: a page change, the next blink flip while something blinks, a
+// stop or close request. Writers wake it through refresh_wake.
 void refresh_thread_main() {
-    bool odd_cycle = false;
+    RefreshState state{clock_ms(), clock_ms() - 1000, 0};
     for (;;) {
+        // Read before looking, so that a wake-up in between ends the sleep at once.
+        const uint32_t seen = refresh_wake.count();
         if (close_request.load(std::memory_order_acquire)) run_shutdown_sequence();
-        update_bios_tick_count(clock_ms());
-        sleep_ms(kRefreshCycleMs);
         if (stop_requested.load(std::memory_order_acquire)) run_shutdown_sequence();
-        odd_cycle = !odd_cycle;
-        if (odd_cycle) {
-            if (auto_display.load(std::memory_order_acquire) != 0) produce_frame_and_wake_window();
-            blink_counter.fetch_add(1, std::memory_order_relaxed);
-        } else {
-            sync_lock_keys();
-        }
+        const int64_t now = clock_ms();
+        update_bios_tick_count(now);
+        sync_lock_keys();
+        const int64_t sleep = refresh_step(state, now);
+        refresh_wake.wait_for_change(seen, static_cast<int32_t>(sleep < 1 ? 1 : sleep));
     }
 }

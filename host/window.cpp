@@ -23,7 +23,10 @@ void on_keyboard_up(unsigned char key, int, int) { on_char_key(key, false); }
 void on_special(int key, int, int) { on_special_key(key, true); }
 void on_special_up(int key, int, int) { on_special_key(key, false); }
 
-void on_close_requested() { close_request.store(1, std::memory_order_release); }
+void on_close_requested() {
+    close_request.store(1, std::memory_order_release);
+    refresh_wake.notify();
+}
 void on_hooked_key(int code, bool down) {
     if (down) {
         key_down(code);
@@ -58,7 +61,6 @@ void run_window(int argc, char** argv) {
 
     set_modifier_source(glut_modifiers);
     glutDisplayFunc(renderer_display);
-    glutTimerFunc(8, renderer_timer, 0);
     glutKeyboardFunc(on_keyboard);
     glutKeyboardUpFunc(on_keyboard_up);
     glutSpecialFunc(on_special);
@@ -70,5 +72,6 @@ void run_window(int argc, char** argv) {
     // The loop only returns if freeglut gives up on the display; the refresh thread ends the
     // process as for a close request.
     close_request.store(1, std::memory_order_release);
+    refresh_wake.notify();
     for (;;) sleep_ms(1000);
 }

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/screen.h"
+#include "display/frame_control.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ void invert_pixel(screen_image* image, int32_t x, int32_t y) {
 
 // The cell under the cursor, clipped to the image.
 void invert_cell(screen_image* image) {
+    const PageChangeNote page_change;
     const int32_t glyph_w = glyph_width_px(image->font);
     const int32_t glyph_h = glyph_height_px(image->font);
     const int32_t x0 = std::max((image->cursor_col - 1) * glyph_w, 0);

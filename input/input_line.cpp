@@ -169,6 +169,7 @@ bool start(LineEditor* e, SavedSettings* saved, int32_t count) {
     e->start_wrap = e->destination->wrap_pending;
     saved->cursor_visible = e->destination->cursor_visible;
     e->destination->cursor_visible = 1;
+    note_page_changed();
     e->cursor.image = e->destination;
     e->count = count;
     e->line_mode =
@@ -183,6 +184,7 @@ bool start(LineEditor* e, SavedSettings* saved, int32_t count) {
 void finish(LineEditor* e, const SavedSettings& saved, int32_t newline) {
     if (newline == 1) print_text(empty_string, 1);
     e->destination->cursor_visible = saved.cursor_visible;
+    note_page_changed();
     free_image(e->snapshot_a, 1);
     free_image(e->snapshot_b, 1);
     if (saved.auto_display == 0) {

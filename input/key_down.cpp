@@ -25,6 +25,7 @@ bool is_break(int32_t c) {
 bool program_control_key(int32_t c) {
     if (is_break(c) || (c == kKeyF4 && alt_held())) {
         stop_requested.store(1, std::memory_order_release);
+        refresh_wake.notify();
         return true;
     }
     if (c == kKeyPause || (c == kNumLockState && ctrl_held())) {
