@@ -20,3 +20,6 @@ void build_command_line(int argc, char** argv);
 void take_timer_base();
 // Writes the BIOS tick count for the current moment into low_memory at 0x46C.
 void update_bios_tick_count(int64_t now_ms);
+// The BIOS tick count at 0x46C brought up to this moment first: readers of the count go through
+// this, since the refresh thread may sleep for longer than a tick.
+uint32_t read_bios_tick_count();

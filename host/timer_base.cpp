@@ -1,4 +1,4 @@
-// The TIMER base taken at start-up and the BIOS tick count the refresh thread keeps.
+// The TIMER base taken at start-up and the BIOS tick count, kept fresh for its readers.
 #include <ctime>
 
 #include "host/control.h"
@@ -34,4 +34,10 @@ void update_bios_tick_count(int64_t now_ms) {
     low_memory[kBiosTickCount] = static_cast<uint8_t>(ticks);
     low_memory[kBiosTickCount + 1] = static_cast<uint8_t>(ticks >> 8);
     low_memory[kBiosTickCount + 2] = static_cast<uint8_t>(ticks >> 16);
+}
+
+uint32_t read_bios_tick_count() {
+    update_bios_tick_count(clock_ms());
+    return low_memory[kBiosTickCount] | (low_memory[kBiosTickCount + 1] << 8) |
+           (uint32_t(low_memory[kBiosTickCount + 2]) << 16);
 }

@@ -8,6 +8,7 @@
 #include "host/control.h"
 #include "host/host.h"
 #include "host/low_memory.h"
+#include "platform/platform.h"
 #include "strings/strings.h"
 #include "tests/support/screen_text.h"
 
@@ -77,6 +78,16 @@ TEST(BiosTicks, CountFromMidnightAndRestartAfterIt) {
         EXPECT_EQ(ticks_at(c.now_ms), c.ticks) << c.day_ms << " + " << c.now_ms;
     }
     EXPECT_EQ(low_memory[kBiosTickCount + 3], 0xAB) << "the fourth byte is left alone";
+}
+
+TEST(BiosTicks, AReadBringsAStaleCountUpToNow) {
+    low_memory_clear();
+    timer_clock_base = static_cast<int32_t>(static_cast<uint32_t>(clock_ms()));
+    timer_day_ms = 3600000;  // one hour: 65520 ticks, and more each 55 ms
+    const uint32_t fresh = read_bios_tick_count();
+    EXPECT_GE(fresh, 65520u) << "the cleared count is not what a reader sees";
+    EXPECT_LE(fresh, ticks_at(clock_ms()));
+    EXPECT_GE(fresh + 1, ticks_at(clock_ms())) << "at most one tick behind";
 }
 
 TEST(TimerBase, StartsAtAWholeSecond) {
