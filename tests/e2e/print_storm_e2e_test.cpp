@@ -1,0 +1,80 @@
+// A program that prints as fast as it can, for ever: frames keep coming, memory stays flat, and
+// every way out still ends the process with 0 at once.
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/screen_driver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::string kFinalScreenDemo = KELDORA_BINARY_DIR "/tests/final_screen_demo";
+
+long resident_kib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+// The number of the last storm line the window shows; -1 when none is readable.
+int last_storm_line(const DecodedScreen& screen) {
+    int last = -1;
+    for (int row = 1; row <= 25; ++row) {
+        int number = -1;
+        if (std::sscanf(screen.row_text(row).c_str(), "Line %d of the storm", &number) == 1) {
+            last = number;
+        }
+    }
+    return last;
+}
+
+TEST(PrintStormE2E, FramesKeepComingMemoryStaysFlatAndEveryExitIsPrompt) {
+    struct Case {
+        const char* name;
+        KeySym key;  // 0: the window's close button
+        unsigned modifiers;
+    };
+    const Case cases[] = {
+        {"window closed", 0, 0},
+        {"Ctrl+Break", XK_Pause, kControl},
+        {"Alt+F4", XK_F4, kAlt},
+    };
+    ScreenDriver driver;
+    KELDORA_E2E_SETUP(driver);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(driver.start(kFinalScreenDemo, {"storm"}));
+        DecodedScreen screen;
+        ASSERT_TRUE(driver.wait_for_text("of the storm", &screen));
+        const pid_t pid = driver.session.program_pid();
+        const int first_line = last_storm_line(screen);
+        const long first_kib = resident_kib(pid);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        ASSERT_TRUE(driver.wait_for_text("of the storm", &screen));
+        EXPECT_GT(last_storm_line(screen), first_line) << "the window stopped showing new frames";
+        EXPECT_LT(resident_kib(pid) - first_kib, 8192) << "memory grew while printing";
+
+        const Clock::time_point asked = Clock::now();
+        if (c.key == 0) {
+            ASSERT_TRUE(driver.session.close_window(driver.window));
+        } else {
+            ASSERT_TRUE(driver.session.focus(driver.window));
+            ASSERT_TRUE(driver.session.press_key(c.key, c.modifiers));
+        }
+        EXPECT_EQ(driver.wait_exit(2000), 0);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
+        std::printf("[ figure ] %s during the storm: exit after %.0f ms\n", c.name, ms);
+        // The bound has room for a loaded machine; the figure above is the measurement.
+        EXPECT_LT(ms, 1500.0);
+    }
+}
+
+}  // namespace
