@@ -56,10 +56,15 @@ TEST(PrintStormE2E, FramesKeepComingMemoryStaysFlatAndEveryExitIsPrompt) {
         ASSERT_TRUE(driver.wait_for_text("of the storm", &screen));
         const pid_t pid = driver.session.program_pid();
         const int first_line = last_storm_line(screen);
+        const Clock::time_point first_seen = Clock::now();
         const long first_kib = resident_kib(pid);
         std::this_thread::sleep_for(std::chrono::seconds(2));
         ASSERT_TRUE(driver.wait_for_text("of the storm", &screen));
-        EXPECT_GT(last_storm_line(screen), first_line) << "the window stopped showing new frames";
+        const int last_line = last_storm_line(screen);
+        EXPECT_GT(last_line, first_line) << "the window stopped showing new frames";
+        const double seconds = std::chrono::duration<double>(Clock::now() - first_seen).count();
+        std::printf("[ figure ] %.0f lines a second printed while the window showed them\n",
+                    (last_line - first_line) / seconds);
         EXPECT_LT(resident_kib(pid) - first_kib, 8192) << "memory grew while printing";
 
         const Clock::time_point asked = Clock::now();
