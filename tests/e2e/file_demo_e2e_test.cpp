@@ -4,6 +4,7 @@
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,13 @@
 namespace {
 
 const std::string kFileDemo = KELDORA_BINARY_DIR "/tests/file_demo";
+const std::string kChainDemo = KELDORA_BINARY_DIR "/tests/chain_demo";
+
+std::string int32_bytes(int32_t value) {
+    std::string bytes(4, '\0');
+    std::memcpy(bytes.data(), &value, 4);
+    return bytes;
+}
 
 class FileDemoE2E : public ::testing::Test {
   protected:
@@ -60,6 +68,26 @@ TEST_F(FileDemoE2E, WritesReadsReportsErrorsAndLeavesTheFileWhole) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(bytes, "A" + std::string(13, ' ') + "B\r\nKELDORA, 3.5 \r\nsecond line\r\nappended\r\n");
     EXPECT_FALSE(std::filesystem::exists(file + ".missing"));
+}
+
+// A start by CHAIN: the hand-over file in the program's folder names the folder to continue in;
+// the program shows the shortened COMMAND$ and the new folder, and the file is gone.
+TEST_F(FileDemoE2E, ChainedStartMovesToTheHandedOverFolder) {
+    char name[16];
+    std::snprintf(name, sizeof name, "chain%03d.tmp", static_cast<int>(getpid() % 1000));
+    const std::string hand_over_path = KELDORA_BINARY_DIR "/tests/" + std::string(name);
+    {
+        std::ofstream out(hand_over_path, std::ios::binary);
+        out << int32_bytes(1) << int32_bytes(static_cast<int32_t>(folder_.size())) << folder_
+            << int32_bytes(0) << int32_bytes(0);
+    }
+    ASSERT_TRUE(driver.start(kChainDemo, {"alpha", std::string("(unique-tag:=/@*$+-)") + name}));
+    DecodedScreen screen;
+    ASSERT_TRUE(driver.wait_for_text("FOLDER=", &screen)) << screen.text();
+    EXPECT_EQ(screen.trimmed_row(1), "COMMAND$=[alpha]");
+    EXPECT_EQ(screen.trimmed_row(2), "FOLDER=[" + folder_ + "]");
+    EXPECT_FALSE(std::filesystem::exists(hand_over_path));
+    std::filesystem::remove(hand_over_path);
 }
 
 }  // namespace
