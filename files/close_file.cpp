@@ -5,9 +5,7 @@
 #include "files/files.h"
 #include "files/private/file_records.h"
 
-namespace {
-
-void close_number(int32_t number) {
+void close_file_number(int32_t number) {
     const int32_t slot = file_slot_of_number(number);
     file_record* record = file_slot_record(slot);
     if (!record) return;
@@ -19,17 +17,15 @@ void close_number(int32_t number) {
     os_close(slot);
 }
 
-}  // namespace
-
 void close_file(int32_t number, bool number_given) {
     if (pending_error) return;
     if (!number_given) return close_all_files();
-    close_number(number);
+    close_file_number(number);
 }
 
 // Runs even with an error pending: END and the shutdown sequence must close everything.
 void close_all_files() {
     for (size_t n = 1; n < file_number_table.size(); ++n) {
-        close_number(static_cast<int32_t>(n));
+        close_file_number(static_cast<int32_t>(n));
     }
 }

@@ -88,7 +88,7 @@ void open_file(string_desc* name, int32_t mode, int32_t access, int32_t lock, in
                                  creation_of(mode, access != kAccessNone), &slot);
     if (code < 0) return runtime_error(open_failure_error(code));
     bind_file_number(number, slot);
-    if (!finish_open(slot, mode, length_given ? record_length : 128)) close_file(number, true);
+    if (!finish_open(slot, mode, length_given ? record_length : 128)) close_file_number(number);
 }
 
 void open_file_classic(string_desc* mode, int32_t number, string_desc* name,

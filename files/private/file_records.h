@@ -60,6 +60,7 @@ int32_t take_file_slot();                            // a cleared record, reused
 void free_file_slot(int32_t slot);                   // back on the free-slot stack
 int32_t file_slot_of_number(int32_t number);         // the bound slot, or -1 (never grows the table)
 void bind_file_number(int32_t number, int32_t slot); // grows the table to the number
+void close_file_number(int32_t number);               // CLOSE #n, also with an error pending
 
 // The operating-system layer. Every operation returns 0 or a negative result code.
 int32_t os_open(string_desc* name, bool read, bool write, bool deny_read, bool deny_write,

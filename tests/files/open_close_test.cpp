@@ -45,6 +45,9 @@ TEST_F(OpenCloseTest, OpenFailuresRaiseTheirErrors) {
     open_file(string_from_bytes("a\0b", 3), kOpenOutput, 0, 0, 1, 0, false);
     EXPECT_EQ(take_error(), 64) << "a NUL inside the name";
     EXPECT_FALSE(std::filesystem::exists("a")) << "the name was not cut at the NUL";
+    open_file(name("present.txt"), kOpenInput, kAccessWrite, kLockNone, 1, 0, false);
+    EXPECT_EQ(take_error(), 75) << "INPUT cannot read its first byte without read access";
+    EXPECT_EQ(free_file_number(), 1) << "and leaves the number free";
 }
 
 TEST_F(OpenCloseTest, NumbersOpenTwiceCloseQuietlyAndFreefileFillsGaps) {
