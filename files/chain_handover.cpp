@@ -3,7 +3,8 @@
 // A chaining program starts this one with its arguments, a space, the tag
 // "(unique-tag:=/@*$+-)" directly followed by a 12-character hand-over file name of the form
 // "chainXXX.tmp" in the new program's folder: the last 32 characters of the command line are
-// tag and name, and the text before them, less the separating space, is COMMAND$. The hand-over file holds, little-endian:
+// tag and name, and the text before them, less the separating space, is COMMAND$. The hand-over
+// file holds, little-endian:
 //
 //   int32  format word, 1 (not checked)
 //   int32  n, the length of the folder path

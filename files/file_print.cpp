@@ -41,8 +41,10 @@ void file_print(int32_t number, string_desc* text, bool trailing_space, bool com
     if (length && !write_bytes(slot, text->chars, length)) return;
     for (int32_t i = 0; i < length; ++i) {
         const uint8_t byte = text->chars[i];
-        if (byte == 13) record->print_column = 1;
-        else if (byte != 10) ++record->print_column;
+        if (byte == 13)
+            record->print_column = 1;
+        else if (byte != 10)
+            ++record->print_column;
     }
     const uint64_t spaces = fill_count(record->print_column, trailing_space, comma);
     if (spaces && !write_bytes(slot, space_block, static_cast<int64_t>(spaces))) return;

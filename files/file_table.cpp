@@ -79,11 +79,16 @@ file_record* open_file_record(int32_t number, int32_t* slot_out) {
 
 int32_t file_error_of(int32_t code) {
     switch (code) {
-        case kSlotNotInUse: return 258;
-        case kNoAccess: return 54;
-        case kBadArgument: return 5;
-        case kAccessDenied: return 70;
-        default: return 75;
+        case kSlotNotInUse:
+            return 258;
+        case kNoAccess:
+            return 54;
+        case kBadArgument:
+            return 5;
+        case kAccessDenied:
+            return 70;
+        default:
+            return 75;
     }
 }
 

@@ -15,14 +15,17 @@ bool lock_range(const file_record& record, int64_t a, int64_t b, int32_t passed,
     *end = INT64_MAX;
     const bool ranged = record.file_mode == kModeRandom || record.file_mode == kModeBinary;
     if (!ranged) return true;
-    const auto length = record.file_mode == kModeRandom ? static_cast<int64_t>(record.record_length) : 1;
+    const auto length =
+        record.file_mode == kModeRandom ? static_cast<int64_t>(record.record_length) : 1;
     if ((passed & 1) && a < 1) return runtime_error(5), false;
     if ((passed & 2) && b < 1) return runtime_error(5), false;
     if ((passed & 1) && a - 1 > INT64_MAX / length) return runtime_error(5), false;
     if ((passed & 2) && b > INT64_MAX / length) return runtime_error(5), false;
     if (passed & 1) *start = (a - 1) * length;
-    if (passed & 2) *end = b * length - 1;
-    else if (passed & 1) *end = *start + length - 1;
+    if (passed & 2)
+        *end = b * length - 1;
+    else if (passed & 1)
+        *end = *start + length - 1;
     return true;
 }
 

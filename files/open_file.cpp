@@ -1,10 +1,10 @@
 // OPEN in both of its forms.
+#include <cstdlib>
+
 #include "errors/errors.h"
 #include "files/files.h"
 #include "files/private/file_records.h"
 #include "strings/strings.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -13,21 +13,31 @@ constexpr int64_t kMaxRecordLength = 1 << 24;
 
 int32_t open_failure_error(int32_t code) {
     switch (code) {
-        case kPathNotFound: return 76;
-        case kAccessDenied: return 70;
-        case kDeviceUnavailable: return 68;
-        case kBadDeviceName: return 64;
-        case kAccessFault: return 75;
-        default: return 53;
+        case kPathNotFound:
+            return 76;
+        case kAccessDenied:
+            return 70;
+        case kDeviceUnavailable:
+            return 68;
+        case kBadDeviceName:
+            return 64;
+        case kAccessFault:
+            return 75;
+        default:
+            return 53;
     }
 }
 
 int32_t creation_of(int32_t mode, bool access_given) {
     switch (mode) {
-        case kOpenInput: return kOpenExisting;
-        case kOpenOutput: return kCreateTruncate;
-        case kOpenAppend: return kOpenOrCreate;
-        default: return access_given ? kOpenOrCreate : kOpenOrCreateFallBack;
+        case kOpenInput:
+            return kOpenExisting;
+        case kOpenOutput:
+            return kCreateTruncate;
+        case kOpenAppend:
+            return kOpenOrCreate;
+        default:
+            return access_given ? kOpenOrCreate : kOpenOrCreateFallBack;
     }
 }
 
@@ -91,18 +101,29 @@ void open_file(string_desc* name, int32_t mode, int32_t access, int32_t lock, in
     if (!finish_open(slot, mode, length_given ? record_length : 128)) close_file_number(number);
 }
 
-void open_file_classic(string_desc* mode, int32_t number, string_desc* name,
-                       int64_t record_length, bool length_given) {
+void open_file_classic(string_desc* mode, int32_t number, string_desc* name, int64_t record_length,
+                       bool length_given) {
     if (pending_error) return;
     if (!mode || mode->len < 1) return runtime_error(54);
     int32_t chosen = 0;
     switch (mode->chars[0] | 0x20) {
-        case 'r': chosen = kOpenRandom; break;
-        case 'b': chosen = kOpenBinary; break;
-        case 'i': chosen = kOpenInput; break;
-        case 'o': chosen = kOpenOutput; break;
-        case 'a': chosen = kOpenAppend; break;
-        default: return runtime_error(54);
+        case 'r':
+            chosen = kOpenRandom;
+            break;
+        case 'b':
+            chosen = kOpenBinary;
+            break;
+        case 'i':
+            chosen = kOpenInput;
+            break;
+        case 'o':
+            chosen = kOpenOutput;
+            break;
+        case 'a':
+            chosen = kOpenAppend;
+            break;
+        default:
+            return runtime_error(54);
     }
     open_file(name, chosen, kAccessNone, kLockNone, number, record_length, length_given);
 }

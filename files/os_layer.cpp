@@ -82,19 +82,38 @@ int32_t open_error_code(int error_number, const char* path) {
             const bool folder_exists = ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
             return folder_exists ? kFileNotFound : kPathNotFound;
         }
-        case ENOTDIR: return kPathNotFound;
-        case EACCES: case EPERM: case EROFS: case ETXTBSY: case EISDIR: return kAccessDenied;
-        case ENXIO: case ENODEV: return kDeviceUnavailable;
-        case EMFILE: case ENFILE: case EIO: case ENOSPC: case EDQUOT: case ENOMEM:
+        case ENOTDIR:
+            return kPathNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case ETXTBSY:
+        case EISDIR:
+            return kAccessDenied;
+        case ENXIO:
+        case ENODEV:
+            return kDeviceUnavailable;
+        case EMFILE:
+        case ENFILE:
+        case EIO:
+        case ENOSPC:
+        case EDQUOT:
+        case ENOMEM:
             return kAccessFault;
-        default: return kFileNotFound;
+        default:
+            return kFileNotFound;
     }
 }
 
 int32_t transfer_error_code(int error_number) {
     switch (error_number) {
-        case EACCES: case EPERM: case EROFS: case ETXTBSY: return kAccessDenied;
-        default: return kAccessFault;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case ETXTBSY:
+            return kAccessDenied;
+        default:
+            return kAccessFault;
     }
 }
 
@@ -174,8 +193,7 @@ int32_t os_read(int32_t slot, int64_t position, void* buffer, int64_t count, int
     return 0;
 }
 
-int32_t os_write(int32_t slot, int64_t position, const void* buffer, int64_t count,
-                 int64_t* done) {
+int32_t os_write(int32_t slot, int64_t position, const void* buffer, int64_t count, int64_t* done) {
     if (done) *done = 0;
     file_record* record = file_slot_record(slot);
     if (!record || !record->in_use) return kSlotNotInUse;

@@ -48,9 +48,12 @@ int64_t file_loc(int32_t number) {
     if (!record) return 0;
     const uint64_t position = record->byte_position;
     switch (record->file_mode) {
-        case kModeRandom: return static_cast<int64_t>(position / record->record_length + 1);
-        case kModeBinary: return static_cast<int64_t>(position);
-        default: return position == 0 ? 1 : static_cast<int64_t>((position - 1) / kBlockBytes + 1);
+        case kModeRandom:
+            return static_cast<int64_t>(position / record->record_length + 1);
+        case kModeBinary:
+            return static_cast<int64_t>(position);
+        default:
+            return position == 0 ? 1 : static_cast<int64_t>((position - 1) / kBlockBytes + 1);
     }
 }
 

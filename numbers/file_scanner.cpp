@@ -17,7 +17,8 @@ int32_t scan_radix(int32_t slot) {
     }
     scanned_item.radix = letter == 'h' ? kHex : kOctal;
     int32_t result = kItemRead;
-    for (c = file_read_char(slot); is_radix_digit(c, scanned_item.radix); c = file_read_char(slot)) {
+    for (c = file_read_char(slot); is_radix_digit(c, scanned_item.radix);
+         c = file_read_char(slot)) {
         if (!store_radix_digit(scanned_item, c)) {
             result = kTooManyDigits;
             break;

@@ -20,7 +20,8 @@ bool radix_pattern(const numeric_item& item, uint64_t* pattern) {
     if (item.radix == kOctal && count == 22 && item.digits[0] > '1') return false;
     const int shift = item.radix == kHex ? 4 : 3;
     uint64_t bits = 0;
-    for (int i = 0; i < count; ++i) bits = (bits << shift) | static_cast<uint64_t>(radix_digit_value(item.digits[i]));
+    for (int i = 0; i < count; ++i)
+        bits = (bits << shift) | static_cast<uint64_t>(radix_digit_value(item.digits[i]));
     *pattern = bits;
     return true;
 }

@@ -35,7 +35,8 @@ bool fit_integer(long double value, uint32_t type, long double* result) {
         if (rounded < 0 || rounded > (int64_t{1} << bits) - 1) return false;
         const bool sign_bit = (rounded >> (bits - 1)) & 1;
         const bool make_negative = pattern && !(type & kUnsignedBit) && sign_bit;
-        *result = static_cast<long double>(make_negative ? rounded - (int64_t{1} << bits) : rounded);
+        *result =
+            static_cast<long double>(make_negative ? rounded - (int64_t{1} << bits) : rounded);
         return true;
     }
     const int64_t high = (int64_t{1} << (bits - 1)) - 1;
@@ -81,8 +82,10 @@ int64_t read_int64(const uint8_t* data, int64_t* position, int64_t length) {
     if (pending_error) return 0;
     const int64_t start = *position;
     int64_t value = 0;
-    if (scan_failed(scan_data_item(data, position, length), true)) return restore_after(position, start), 0;
-    if (!item_to_int64(scanned_item, &value)) return runtime_error(6), restore_after(position, start), 0;
+    if (scan_failed(scan_data_item(data, position, length), true))
+        return restore_after(position, start), 0;
+    if (!item_to_int64(scanned_item, &value))
+        return runtime_error(6), restore_after(position, start), 0;
     return value;
 }
 
@@ -90,8 +93,10 @@ uint64_t read_uint64(const uint8_t* data, int64_t* position, int64_t length) {
     if (pending_error) return 0;
     const int64_t start = *position;
     uint64_t value = 0;
-    if (scan_failed(scan_data_item(data, position, length), true)) return restore_after(position, start), 0;
-    if (!item_to_uint64(scanned_item, &value)) return runtime_error(6), restore_after(position, start), 0;
+    if (scan_failed(scan_data_item(data, position, length), true))
+        return restore_after(position, start), 0;
+    if (!item_to_uint64(scanned_item, &value))
+        return runtime_error(6), restore_after(position, start), 0;
     return value;
 }
 

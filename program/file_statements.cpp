@@ -74,9 +74,13 @@ void read_data(data_list& data, double* target, int32_t mark) {
 void read_data(data_list& data, int8_t* target, int32_t mark) { read_integer(data, target, mark); }
 void read_data(data_list& data, uint8_t* target, int32_t mark) { read_integer(data, target, mark); }
 void read_data(data_list& data, int16_t* target, int32_t mark) { read_integer(data, target, mark); }
-void read_data(data_list& data, uint16_t* target, int32_t mark) { read_integer(data, target, mark); }
+void read_data(data_list& data, uint16_t* target, int32_t mark) {
+    read_integer(data, target, mark);
+}
 void read_data(data_list& data, int32_t* target, int32_t mark) { read_integer(data, target, mark); }
-void read_data(data_list& data, uint32_t* target, int32_t mark) { read_integer(data, target, mark); }
+void read_data(data_list& data, uint32_t* target, int32_t mark) {
+    read_integer(data, target, mark);
+}
 
 void read_data(data_list& data, int64_t* target, int32_t mark) {
     const int64_t value = read_int64(data.bytes, &data.position, data.length);
@@ -107,12 +111,24 @@ void input_file(int32_t number, double* target, int32_t mark) {
     string_release_temps(mark, 0);
 }
 
-void input_file(int32_t number, int8_t* target, int32_t mark) { input_integer(number, target, mark); }
-void input_file(int32_t number, uint8_t* target, int32_t mark) { input_integer(number, target, mark); }
-void input_file(int32_t number, int16_t* target, int32_t mark) { input_integer(number, target, mark); }
-void input_file(int32_t number, uint16_t* target, int32_t mark) { input_integer(number, target, mark); }
-void input_file(int32_t number, int32_t* target, int32_t mark) { input_integer(number, target, mark); }
-void input_file(int32_t number, uint32_t* target, int32_t mark) { input_integer(number, target, mark); }
+void input_file(int32_t number, int8_t* target, int32_t mark) {
+    input_integer(number, target, mark);
+}
+void input_file(int32_t number, uint8_t* target, int32_t mark) {
+    input_integer(number, target, mark);
+}
+void input_file(int32_t number, int16_t* target, int32_t mark) {
+    input_integer(number, target, mark);
+}
+void input_file(int32_t number, uint16_t* target, int32_t mark) {
+    input_integer(number, target, mark);
+}
+void input_file(int32_t number, int32_t* target, int32_t mark) {
+    input_integer(number, target, mark);
+}
+void input_file(int32_t number, uint32_t* target, int32_t mark) {
+    input_integer(number, target, mark);
+}
 
 void input_file(int32_t number, int64_t* target, int32_t mark) {
     const int64_t value = file_input_int64(number);
@@ -136,7 +152,8 @@ void line_input_file(int32_t number, string_desc* target, int32_t mark) {
     string_release_temps(mark, 0);
 }
 
-FilePrintStatement::FilePrintStatement(int32_t number, int32_t mark) : number_(number), mark_(mark) {}
+FilePrintStatement::FilePrintStatement(int32_t number, int32_t mark)
+    : number_(number), mark_(mark) {}
 
 FilePrintStatement::~FilePrintStatement() { string_release_temps(mark_, 0); }
 

@@ -8,17 +8,17 @@ struct string_desc;
 
 // Result codes of the operating-system layer; 0 is success.
 enum : int32_t {
-    kShortWrite = -1,       // a write came short
-    kSlotNotInUse = -2,     // the slot is not in use
-    kNoAccess = -3,         // no read/write access, or a size or seek refused
-    kBadArgument = -4,      // negative position or count, or not a screen operation
-    kFileNotFound = -5,     // open: file not found
-    kPathNotFound = -6,     // open: a folder on the way is missing
-    kAccessDenied = -7,     // access denied, write protected, lock or sharing violation
-    kDeviceUnavailable = -8,// device not ready, or a serial port that fails to open
-    kAccessFault = -9,      // other read, write or open failures
-    kShortRead = -10,       // a read came short (end of file)
-    kBadDeviceName = -11,   // a malformed device specification
+    kShortWrite = -1,         // a write came short
+    kSlotNotInUse = -2,       // the slot is not in use
+    kNoAccess = -3,           // no read/write access, or a size or seek refused
+    kBadArgument = -4,        // negative position or count, or not a screen operation
+    kFileNotFound = -5,       // open: file not found
+    kPathNotFound = -6,       // open: a folder on the way is missing
+    kAccessDenied = -7,       // access denied, write protected, lock or sharing violation
+    kDeviceUnavailable = -8,  // device not ready, or a serial port that fails to open
+    kAccessFault = -9,        // other read, write or open failures
+    kShortRead = -10,         // a read came short (end of file)
+    kBadDeviceName = -11,     // a malformed device specification
 };
 
 enum : uint8_t { kModeRandom = 1, kModeBinary = 2, kModeInput = 3, kModeOutput = 4 };
@@ -50,31 +50,35 @@ struct file_record {
 // thread has parked.
 extern std::vector<int32_t> file_number_table;  // index = file number; slot or -1; [0] unused
 extern std::vector<file_record> file_records;
-extern std::vector<int> file_handles;           // descriptor per slot, -1 when none
-extern uint8_t space_block[256];                // PRINT # fill spaces
+extern std::vector<int> file_handles;  // descriptor per slot, -1 when none
+extern uint8_t space_block[256];       // PRINT # fill spaces
 
-constexpr int32_t kMaxFileNumber = 1 << 20;     // keeps a wild number from a giant table
+constexpr int32_t kMaxFileNumber = 1 << 20;  // keeps a wild number from a giant table
 
-file_record* file_slot_record(int32_t slot);         // null for a slot that does not exist
-int32_t take_file_slot();                            // a cleared record, reused last-freed first
-void free_file_slot(int32_t slot);                   // back on the free-slot stack
-int32_t file_slot_of_number(int32_t number);         // the bound slot, or -1 (never grows the table)
-void bind_file_number(int32_t number, int32_t slot); // grows the table to the number
+file_record* file_slot_record(int32_t slot);  // null for a slot that does not exist
+int32_t take_file_slot();                     // a cleared record, reused last-freed first
+void free_file_slot(int32_t slot);            // back on the free-slot stack
+int32_t file_slot_of_number(int32_t number);  // the bound slot, or -1 (never grows the table)
+void bind_file_number(int32_t number, int32_t slot);  // grows the table to the number
 void close_file_number(int32_t number);               // CLOSE #n, also with an error pending
 
 // The operating-system layer. Every operation returns 0 or a negative result code.
 int32_t os_open(string_desc* name, bool read, bool write, bool deny_read, bool deny_write,
                 int32_t creation, int32_t* slot_out);  // creation: kCreate... below
 int32_t os_read(int32_t slot, int64_t position, void* buffer, int64_t count, int64_t* done);
-int32_t os_write(int32_t slot, int64_t position, const void* buffer, int64_t count,
-                 int64_t* done);
+int32_t os_write(int32_t slot, int64_t position, const void* buffer, int64_t count, int64_t* done);
 int32_t os_seek(int32_t slot, int64_t offset);
-int64_t os_size(int32_t slot);  // size, or a negative result code
-int32_t os_close(int32_t slot); // closes the handle and frees the slot
+int64_t os_size(int32_t slot);   // size, or a negative result code
+int32_t os_close(int32_t slot);  // closes the handle and frees the slot
 
 // How an open creates: RANDOM and BINARY without an ACCESS clause ask for reading and writing
 // and fall back to reading only, then writing only.
-enum : int32_t { kOpenExisting = 0, kOpenOrCreate = 1, kCreateTruncate = 2, kOpenOrCreateFallBack = 3 };
+enum : int32_t {
+    kOpenExisting = 0,
+    kOpenOrCreate = 1,
+    kCreateTruncate = 2,
+    kOpenOrCreateFallBack = 3
+};
 
 // errno of a failed open or transfer as a result code.
 int32_t open_error_code(int error_number, const char* path);

@@ -8,9 +8,9 @@ constexpr int kMaxItemDigits = 256;
 struct numeric_item {
     char digits[kMaxItemDigits];  // significant digits as ASCII; &H and &O keep every digit
     uint16_t digit_count;
-    int64_t exponent;             // the value is d.ddd... x 10^exponent
+    int64_t exponent;  // the value is d.ddd... x 10^exponent
     bool negative;
-    uint8_t radix;                // kDecimal, kHex or kOctal
+    uint8_t radix;  // kDecimal, kHex or kOctal
 };
 
 enum : uint8_t { kDecimal = 0, kHex = 1, kOctal = 2 };

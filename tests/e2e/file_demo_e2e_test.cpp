@@ -49,14 +49,14 @@ class FileDemoE2E : public ::testing::Test {
 TEST_F(FileDemoE2E, WritesReadsReportsErrorsAndLeavesTheFileWhole) {
     const std::string file = folder_ + "/demo.txt";
     ASSERT_TRUE(driver.start(kFileDemo, {file}));
-    for (const char* caption : {"Unhandled Error #62", "Unhandled Error #55",
-                                "Unhandled Error #63", "Unhandled Error #53"}) {
+    for (const char* caption : {"Unhandled Error #62", "Unhandled Error #55", "Unhandled Error #63",
+                                "Unhandled Error #53"}) {
         answer(caption);
     }
     DecodedScreen screen;
     ASSERT_TRUE(driver.wait_for_text("Press any key to continue", &screen)) << screen.text();
     const std::vector<std::string> rows = {
-        "File demonstration", "[A             B]", "KELDORA 3.5", "second line", "Error 62",
+        "File demonstration", "[A             B]", "KELDORA 3.5", "second line",       "Error 62",
         "Error 55",           "Error 63",          "Error 53",    "DATA 1500  2  4 -1"};
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(screen.trimmed_row(static_cast<int>(i) + 1), rows[i]) << screen.text();
@@ -66,7 +66,8 @@ TEST_F(FileDemoE2E, WritesReadsReportsErrorsAndLeavesTheFileWhole) {
 
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(bytes, "A" + std::string(13, ' ') + "B\r\nKELDORA, 3.5 \r\nsecond line\r\nappended\r\n");
+    EXPECT_EQ(bytes,
+              "A" + std::string(13, ' ') + "B\r\nKELDORA, 3.5 \r\nsecond line\r\nappended\r\n");
     EXPECT_FALSE(std::filesystem::exists(file + ".missing"));
 }
 

@@ -39,11 +39,10 @@ class ChainCheckTest : public FilesTest {
         FilesTest::TearDown();
     }
     void set_command_line(const std::string& text) {
-        string_assign(command_line, string_from_bytes(text.data(), static_cast<int32_t>(text.size())));
+        string_assign(command_line,
+                      string_from_bytes(text.data(), static_cast<int32_t>(text.size())));
     }
-    std::string current_folder() const {
-        return std::filesystem::current_path().string();
-    }
+    std::string current_folder() const { return std::filesystem::current_path().string(); }
     std::string start_folder_;
 };
 
@@ -92,7 +91,8 @@ TEST_F(ChainCheckTest, MalformedHandOversAreIgnored) {
         {"a missing file", "chain003.tmp", ""},
     };
     for (const Case& c : cases) {
-        if (c.name.find('/') == std::string::npos && c.name != "chain003.tmp") write_file(c.name, c.bytes);
+        if (c.name.find('/') == std::string::npos && c.name != "chain003.tmp")
+            write_file(c.name, c.bytes);
         const std::string line = std::string("arg ") + kTag + c.name;
         set_command_line(line);
         chain_check();

@@ -34,8 +34,8 @@ TEST_F(OpenCloseTest, OpenFailuresRaiseTheirErrors) {
         {"a serial port", "COM1:9600,N,8,1", kOpenRandom, 1, -1, 68},
     };
     for (const Case& c : cases) {
-        string_desc* file = c.file.rfind("COM", 0) == 0 ? string_from_text(c.file.c_str())
-                                                         : name(c.file);
+        string_desc* file =
+            c.file.rfind("COM", 0) == 0 ? string_from_text(c.file.c_str()) : name(c.file);
         open_file(file, c.mode, kAccessNone, kLockNone, c.number, c.length, c.length != -1);
         EXPECT_EQ(take_error(), c.error) << c.what;
         EXPECT_EQ(free_file_number(), 1) << c.what << ": a failed OPEN leaves the number free";
@@ -99,7 +99,7 @@ TEST_F(OpenCloseTest, ClassicModeLetters) {
         int64_t loc_after_open;
     };
     write_file("f.bin", "abc");
-    const Case cases[] = {{"", 54, 0}, {"X", 54, 0}, {"r", 0, 1}, {"B", 0, 0},
+    const Case cases[] = {{"", 54, 0}, {"X", 54, 0},     {"r", 0, 1}, {"B", 0, 0},
                           {"i", 0, 1}, {"Output", 0, 1}, {"a", 0, 1}};
     for (const Case& c : cases) {
         open_file_classic(string_from_text(c.mode), 1, name("f.bin"), 0, false);

@@ -41,7 +41,8 @@ TEST_F(ResultCodesTest, EachCodeFromARealSituation) {
         std::function<int32_t()> run;
     };
     const Case cases[] = {
-        {"a write over the file-size limit comes short", kShortWrite, [&] {
+        {"a write over the file-size limit comes short", kShortWrite,
+         [&] {
              return in_child([&] {
                  std::signal(SIGXFSZ, SIG_IGN);
                  rlimit limit{2, 2};
@@ -50,18 +51,21 @@ TEST_F(ResultCodesTest, EachCodeFromARealSituation) {
                  return os_write(slot, -1, "abcd", 4, nullptr);
              });
          }},
-        {"a closed slot", kSlotNotInUse, [&] {
+        {"a closed slot", kSlotNotInUse,
+         [&] {
              open_slot(name("small.txt"), true, false, kOpenExisting, &slot);
              os_close(slot);
              return os_read(slot, -1, buffer, 1, nullptr);
          }},
-        {"a write to a file opened for reading", kNoAccess, [&] {
+        {"a write to a file opened for reading", kNoAccess,
+         [&] {
              open_slot(name("small.txt"), true, false, kOpenExisting, &slot);
              const int32_t code = os_write(slot, -1, "x", 1, nullptr);
              os_close(slot);
              return code;
          }},
-        {"a negative count", kBadArgument, [&] {
+        {"a negative count", kBadArgument,
+         [&] {
              open_slot(name("small.txt"), true, false, kOpenExisting, &slot);
              const int32_t code = os_read(slot, -1, buffer, -1, nullptr);
              os_close(slot);
@@ -73,21 +77,26 @@ TEST_F(ResultCodesTest, EachCodeFromARealSituation) {
          [&] { return open_slot(name("gone/missing.txt"), true, false, kOpenExisting, &slot); }},
         {"a folder opened as a file", kAccessDenied,
          [&] { return open_slot(name("folder"), true, false, kOpenExisting, &slot); }},
-        {"a read-only file opened for writing", kAccessDenied, [&] {
+        {"a read-only file opened for writing", kAccessDenied,
+         [&] {
              return in_child([&] {
                  if (geteuid() == 0 && setuid(65534) != 0) return 0;
                  return open_slot(name("readonly.txt"), false, true, kOpenOrCreate, &slot);
              });
          }},
         {"a serial port", kDeviceUnavailable,
-         [&] { return open_slot(string_from_text("COM2:1200"), true, true, kOpenOrCreate, &slot); }},
-        {"a full device", kAccessFault, [&] {
+         [&] {
+             return open_slot(string_from_text("COM2:1200"), true, true, kOpenOrCreate, &slot);
+         }},
+        {"a full device", kAccessFault,
+         [&] {
              open_slot(string_from_text("/dev/full"), false, true, kOpenOrCreate, &slot);
              const int32_t code = os_write(slot, -1, "x", 1, nullptr);
              os_close(slot);
              return code;
          }},
-        {"a read past the end", kShortRead, [&] {
+        {"a read past the end", kShortRead,
+         [&] {
              open_slot(name("small.txt"), true, false, kOpenExisting, &slot);
              const int32_t code = os_read(slot, -1, buffer, 5, nullptr);
              os_close(slot);

@@ -18,8 +18,14 @@ TEST_F(TextIoTest, LineInputEndsLinesAtEveryLineEndForm) {
         {"CR LF then a last line without end", "AB\r\nC", {"AB", "C"}},
         {"CR, LF, CR LF, LF CR", "A\rB\nC\r\nD\n\rE\n", {"A", "B", "C", "D", "E"}},
         {"two line ends make an empty line", "A\r\n\r\nB", {"A", "", "B"}},
-        {"Ctrl+Z ends the text", "A\r\nB\x1a" "C\r\n", {"A", "B"}},
-        {"first byte Ctrl+Z", "\x1a" "ABC", {}},
+        {"Ctrl+Z ends the text",
+         "A\r\nB\x1a"
+         "C\r\n",
+         {"A", "B"}},
+        {"first byte Ctrl+Z",
+         "\x1a"
+         "ABC",
+         {}},
         {"empty file", "", {}},
     };
     for (const Case& c : cases) {
@@ -55,12 +61,15 @@ TEST_F(TextIoTest, PrintWritesZonesSpacesAndLineEnds) {
     const Case cases[] = {
         {"comma zone", {{"X", false, true, false}}, "X" + std::string(13, ' ')},
         {"comma then line end", {{"X", false, true, true}}, "X" + std::string(13, ' ') + "\r\n"},
-        {"two zones", {{"X", false, true, false}, {"Y", false, true, false}, {"Z", false, false, true}},
+        {"two zones",
+         {{"X", false, true, false}, {"Y", false, true, false}, {"Z", false, false, true}},
          "X" + std::string(13, ' ') + "Y" + std::string(13, ' ') + "Z\r\n"},
-        {"13 letters reach column 15 with the one space", {{"ABCDEFGHIJKLM", false, true, false}, {"N", false, false, false}},
+        {"13 letters reach column 15 with the one space",
+         {{"ABCDEFGHIJKLM", false, true, false}, {"N", false, false, false}},
          "ABCDEFGHIJKLM N"},
         {"trailing space", {{"-5", true, false, false}, {"7", true, false, true}}, "-5 7 \r\n"},
-        {"CR in the text restarts the column", {{"abc\r", false, true, false}, {"x", false, false, false}},
+        {"CR in the text restarts the column",
+         {{"abc\r", false, true, false}, {"x", false, false, false}},
          "abc\r" + std::string(14, ' ') + "x"},
     };
     for (const Case& c : cases) {
@@ -87,14 +96,28 @@ TEST_F(TextIoTest, PrintAndReadRefuseTheWrongModes) {
     };
     const Case cases[] = {
         {"PRINT # to INPUT", 54, [&] { file_print(1, string_from_text("x"), false, false, true); }},
-        {"PRINT # to RANDOM", 54, [&] { file_print(3, string_from_text("x"), false, false, true); }},
-        {"PRINT # to a closed number", 52, [&] { file_print(4, string_from_text("x"), false, false, true); }},
+        {"PRINT # to RANDOM", 54,
+         [&] { file_print(3, string_from_text("x"), false, false, true); }},
+        {"PRINT # to a closed number", 52,
+         [&] { file_print(4, string_from_text("x"), false, false, true); }},
         {"LINE INPUT # from OUTPUT", 75, [&] { file_line_input(2, line); }},
         {"LINE INPUT # from RANDOM", 54, [&] { file_line_input(3, line); }},
         {"INPUT # from OUTPUT", 54, [&] { file_input_string(2, line); }},
-        {"PUT to INPUT", 75, [&] { uint8_t b = 1; file_put(1, -1, &b, 1); }},
-        {"GET with a negative count", 5, [&] { uint8_t b; file_get(3, -1, &b, -1); }},
-        {"PUT at a negative offset", 5, [&] { uint8_t b = 1; file_put(3, -7, &b, 1); }},
+        {"PUT to INPUT", 75,
+         [&] {
+             uint8_t b = 1;
+             file_put(1, -1, &b, 1);
+         }},
+        {"GET with a negative count", 5,
+         [&] {
+             uint8_t b;
+             file_get(3, -1, &b, -1);
+         }},
+        {"PUT at a negative offset", 5,
+         [&] {
+             uint8_t b = 1;
+             file_put(3, -7, &b, 1);
+         }},
         {"SEEK #n, 0", 63, [&] { file_seek(1, 0); }},
         {"SEEK of record 0", 63, [&] { file_seek(3, 0); }},
         {"SEEK of a huge record", 63, [&] { file_seek(3, INT64_MAX); }},

@@ -77,7 +77,8 @@ TEST_F(ReadDataTest, ItemsIntoEachTargetType) {
     };
     for (const Case& c : cases) {
         int64_t position = 0;
-        const long double value = read_number(bytes(c.data), &position, std::strlen(c.data), c.type);
+        const long double value =
+            read_number(bytes(c.data), &position, std::strlen(c.data), c.type);
         EXPECT_EQ(take_error(), c.error) << c.data;
         if (c.type == kSingle) {
             EXPECT_EQ(static_cast<float>(value), static_cast<float>(c.value)) << c.data;
@@ -98,8 +99,7 @@ TEST_F(ReadDataTest, AListOfItemsAndItsPosition) {
         int32_t error;
         int64_t position;
     };
-    const Step steps[] = {{1, 0, 2},  {0, 0, 3}, {0, 0, 5}, {-3.25, 0, 11},
-                          {0, 2, 11}, {0, 2, 11}};
+    const Step steps[] = {{1, 0, 2}, {0, 0, 3}, {0, 0, 5}, {-3.25, 0, 11}, {0, 2, 11}, {0, 2, 11}};
     for (const Step& step : steps) {
         EXPECT_EQ(read_number(bytes(data), &position, length, kDouble), step.value);
         EXPECT_EQ(take_error(), step.error);
@@ -150,9 +150,9 @@ TEST_F(ReadDataTest, SixtyFourBitTargets) {
     for (const Case& c : cases) {
         int64_t position = 0;
         const int64_t length = std::strlen(c.data);
-        const uint64_t value = c.is_unsigned
-                                   ? read_uint64(bytes(c.data), &position, length)
-                                   : static_cast<uint64_t>(read_int64(bytes(c.data), &position, length));
+        const uint64_t value =
+            c.is_unsigned ? read_uint64(bytes(c.data), &position, length)
+                          : static_cast<uint64_t>(read_int64(bytes(c.data), &position, length));
         EXPECT_EQ(take_error(), c.error) << c.data;
         EXPECT_EQ(value, c.value) << c.data;
     }
@@ -166,8 +166,12 @@ TEST_F(ReadDataTest, TooManyDigitsOverflow) {
         std::string data;
         int32_t error;
     };
-    const Case cases[] = {{long_run, 6}, {long_fraction, 0}, {long_hex, 6},
-                          {std::string(256, '9'), 0}, {std::string(257, '9'), 6}, {"1E" + std::string(19, '1'), 6}};
+    const Case cases[] = {{long_run, 6},
+                          {long_fraction, 0},
+                          {long_hex, 6},
+                          {std::string(256, '9'), 0},
+                          {std::string(257, '9'), 6},
+                          {"1E" + std::string(19, '1'), 6}};
     for (const Case& c : cases) {
         int64_t position = 0;
         read_number(bytes(c.data.c_str()), &position, c.data.size(), kDouble);

@@ -1,5 +1,7 @@
 // The statement forms translated code uses for files and DATA: READ into each variable type,
 // PRINT # items read back with INPUT # and LINE INPUT #, and PRINT # to the screen device.
+#include "program/file_statements.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <iterator>
 
 #include "files/files.h"
-#include "program/file_statements.h"
 #include "tests/support/runtime_reset.h"
 #include "tests/support/screen_text.h"
 
@@ -39,7 +40,8 @@ class FileStatementsTest : public ::testing::Test {
 };
 
 TEST_F(FileStatementsTest, ReadFillsEachVariableType) {
-    data_list data = make_data_list("1.5E3,\"A, B\",-7,255,&HFFFF,9223372036854775807,2.5,plain,3.5");
+    data_list data =
+        make_data_list("1.5E3,\"A, B\",-7,255,&HFFFF,9223372036854775807,2.5,plain,3.5");
     float single = 0;
     double precise = 0;
     int16_t integer = 0;
@@ -81,7 +83,13 @@ TEST_F(FileStatementsTest, ReadFillsEachVariableType) {
 
 TEST_F(FileStatementsTest, PrintItemsComeBackThroughInputAndLineInput) {
     open_file(string_from_text(file_.c_str()), kOpenOutput, 0, 0, 1, 0, false);
-    FilePrintStatement(1, mark_).text("Name").text(",").number(2.5f).comma().number(-1.0).end_line();
+    FilePrintStatement(1, mark_)
+        .text("Name")
+        .text(",")
+        .number(2.5f)
+        .comma()
+        .number(-1.0)
+        .end_line();
     FilePrintStatement(1, mark_).text("Zed,").text("\"q\"").end_line();
     close_file(1, true);
     std::ifstream in(file_, std::ios::binary);
