@@ -6,6 +6,7 @@
 #include "display/frame_pool.h"
 #include "display/mouse.h"
 #include "display/renderer.h"
+#include "files/files.h"
 #include "host/control.h"
 #include "host/host.h"
 #include "host/low_memory.h"
@@ -28,6 +29,7 @@ int run_program(int argc, char** argv, TranslatedRoutine routine) {
     renderer_init();
     mouse_init();
     fonts_and_palettes_init();
+    files_init();
     low_memory_clear();
     strings_init();
     change_to_executable_folder(executable_path().c_str());
