@@ -13,7 +13,9 @@ TEST_F(PrintUsingFileTest, ValuesLineEndsAndZonesReachTheFile) {
         .value("Smith")
         .end_line();
     PrintUsingStatement(mark_, string_from_text("##%"), file_using_output, 2).value(7).end_comma();
-    PrintUsingStatement(mark_, string_from_text("#.#"), file_using_output, 2).value(0.25f).end_line();
+    PrintUsingStatement(mark_, string_from_text("#.#"), file_using_output, 2)
+        .value(0.25f)
+        .end_line();
     EXPECT_EQ(take_error(), 0);
     close_file(2, true);
     EXPECT_EQ(read_file("report.txt"), "**$1,234.50 Smit\r\n 7%           0.3\r\n");
