@@ -6,6 +6,7 @@
 #include "errors/errors.h"
 #include "host/control.h"
 #include "host/private/threads.h"
+#include "host/private/window_keys.h"
 #include "display/renderer.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
@@ -21,13 +22,6 @@ void on_special(int key, int, int) { on_special_key(key, true); }
 void on_special_up(int key, int, int) { on_special_key(key, false); }
 
 void on_close_requested() { close_request.store(1, std::memory_order_release); }
-void on_hooked_key(int code, bool down) {
-    if (down) {
-        key_down(code);
-    } else {
-        key_up(code);
-    }
-}
 
 }  // namespace
 
@@ -42,7 +36,10 @@ void run_window(int argc, char** argv) {
     // freeglut makes the new window's context current: its connection and window come from it.
     Display* display = glXGetCurrentDisplay();
     set_message_box_owner(static_cast<unsigned long>(glXGetCurrentDrawable()));
-    install_window_event_hooks(display, WindowEventSink{on_close_requested, on_hooked_key});
+    WindowEventSink sink{};
+    sink.close_requested = on_close_requested;
+    add_window_key_sink(&sink);
+    install_window_event_hooks(display, static_cast<unsigned long>(glXGetCurrentDrawable()), sink);
     set_redraw_window(static_cast<unsigned long>(glXGetCurrentDrawable()));
 
     GLenum glew_status = glewInit();

@@ -44,6 +44,8 @@ class XSession {
 
     // Whether the Xvfb executable is installed.
     static bool xvfb_available();
+    // Whether Debian's openbox window manager is installed.
+    static bool window_manager_available();
 
     XSession();
     ~XSession();
@@ -56,6 +58,12 @@ class XSession {
     // ":N", for DISPLAY.
     std::string display_name() const;
     Display* display() const { return display_; }
+
+    // Runs openbox on this server until the session ends; true once it manages windows.
+    bool start_window_manager();
+    // Kills the X server as a crash or a lost connection would; the session is then unusable
+    // (ok() is false) and only wait_exit and kill_program still work.
+    void kill_server();
 
     // Starts a program with DISPLAY set to this server; false when it cannot be started or one
     // is still running.
@@ -119,6 +127,7 @@ class XSession {
 
     Display* display_ = nullptr;
     pid_t server_pid_ = -1;
+    pid_t window_manager_pid_ = -1;
     int display_number_ = -1;
     std::string log_path_;
     std::string error_;
