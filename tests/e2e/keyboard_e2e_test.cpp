@@ -4,6 +4,7 @@
 // Latin-1.
 #include <X11/keysym.h>
 
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -237,6 +238,69 @@ TEST_F(KeyboardE2E, CtrlTabAndCtrlBackspaceInInput) {
     ASSERT_TRUE(driver.type("3\n"));
     EXPECT_TRUE(driver.wait_for([](const DecodedScreen& s) { return s.trimmed_row(4) == "= 123"; }, &screen))
         << screen.text();
+}
+
+// The held codes the demo should show: the Shift, Ctrl and Alt keys really down, and the lock
+// states really on, as the X server knows them.
+std::set<int> really_held(Display* x) {
+    const struct {
+        KeySym key;
+        int code;
+    } modifiers[] = {{XK_Shift_L, 100304},   {XK_Shift_R, 100303}, {XK_Control_L, 100306},
+                     {XK_Control_R, 100305}, {XK_Alt_L, 100308},   {XK_Alt_R, 100307}};
+    char keys[32] = {};
+    XQueryKeymap(x, keys);
+    std::set<int> held;
+    for (const auto& m : modifiers) {
+        const KeyCode k = XKeysymToKeycode(x, m.key);
+        if (k && ((keys[k / 8] >> (k % 8)) & 1)) held.insert(m.code);
+    }
+    XkbStateRec state;
+    XkbGetState(x, XkbUseCoreKbd, &state);
+    if (state.locked_mods & LockMask) held.insert(100301);
+    if (state.locked_mods & XkbKeysymToModifiers(x, XK_Num_Lock)) held.insert(100300);
+    return held;
+}
+
+// Random presses and releases of the six modifiers, focus moves to another window and back,
+// and the lock keys: when the storm ends with the window focused, the held keys are the keys
+// really down. Num Lock is left alone while a Ctrl key is down, where it would be Pause.
+TEST_F(KeyboardE2E, KeyStormAcrossFocusChangesLeavesTheRealKeysHeld) {
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    start_key_demo();
+    const Window other = open_other_window();
+    ASSERT_NE(other, 0u);
+    XSession& x = driver.session;
+    const KeySym modifiers[] = {XK_Shift_L, XK_Shift_R, XK_Control_L, XK_Control_R, XK_Alt_L, XK_Alt_R};
+    bool down[6] = {};
+    for (int storm = 1; storm <= 3; ++storm) {
+        SCOPED_TRACE("storm " + std::to_string(storm));
+        x.focus(driver.window);
+        for (int step = 0; step < 150; ++step) {
+            const int action = static_cast<int>(random() % 20);
+            if (action < 12) {
+                const size_t m = random() % 6;
+                down[m] = !down[m];
+                ASSERT_TRUE(down[m] ? x.key_down(modifiers[m]) : x.key_up(modifiers[m]));
+            } else if (action < 16) {
+                x.focus(random() % 2 ? other : driver.window);
+            } else if (action < 18) {
+                x.press_key(XK_Caps_Lock);
+            } else if (action < 19 && !down[2] && !down[3]) {
+                x.press_key(XK_Num_Lock);
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(random() % 40));
+            }
+        }
+        x.focus(driver.window);
+        // A key that ends a Pause, should a Num Lock toggle have met a Ctrl the window still
+        // held while it was away.
+        x.press_key(XK_a);
+        const std::set<int> expected = really_held(x.display());
+        EXPECT_TRUE(held_becomes(expected)) << screen.text();
+    }
 }
 
 }  // namespace
