@@ -124,7 +124,9 @@ void release_event(const XKeyEvent& event) {
     }
 }
 
-bool is_down(const char keys[32], unsigned keycode) { return (keys[keycode / 8] >> (keycode % 8)) & 1; }
+bool is_down(const char keys[32], unsigned keycode) {
+    return (keys[keycode / 8] >> (keycode % 8)) & 1;
+}
 
 // Brings the held keys in line with the keys really down: what went up while the window was
 // not looking is released; a Shift, Ctrl or Alt key found down is held without a key event.
@@ -140,7 +142,8 @@ void resync(const char keys[32]) {
         held[k] = HeldKey{modifier, true};
     }
     for (int32_t modifier = 100303; modifier <= 100308; ++modifier) {
-        if (sink.key_held(modifier) && !held_elsewhere(modifier, 0)) sink.key_changed(modifier, false);
+        if (sink.key_held(modifier) && !held_elsewhere(modifier, 0))
+            sink.key_changed(modifier, false);
     }
 }
 

@@ -12,12 +12,13 @@ struct WindowEventSink {
     // A Shift, Ctrl or Alt key found down (or gone up) at a focus change, where no key event
     // may be made for it: held or released without one.
     void (*held_changed)(int code, bool held);
-    int (*key_held)(int code);        // whether the runtime holds a key code
-    void (*num_lock_seen)(bool on);   // Num Lock as a keypad key's event carries it
+    int (*key_held)(int code);       // whether the runtime holds a key code
+    void (*num_lock_seen)(bool on);  // Num Lock as a keypad key's event carries it
 };
 
 // Installs the hooks on the window's X connection. Window thread only, after the window exists.
-void install_window_event_hooks(void* x_display, unsigned long x_window, const WindowEventSink& sink);
+void install_window_event_hooks(void* x_display, unsigned long x_window,
+                                const WindowEventSink& sink);
 
 // Asks the window thread to redraw now (an Expose event through a private connection of the
 // calling thread), so a new frame need not wait for the next redisplay timer. Any thread other

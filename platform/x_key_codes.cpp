@@ -20,30 +20,30 @@ struct KeysymCode {
 };
 
 constexpr KeysymCode kModifierKeys[] = {
-    {XK_Shift_L, 100304},   {XK_Shift_R, 100303}, {XK_Control_L, 100306}, {XK_Control_R, 100305},
-    {XK_Alt_L, 100308},     {XK_Alt_R, 100307},   {XK_Meta_L, 100308},    {XK_Meta_R, 100307},
+    {XK_Shift_L, 100304}, {XK_Shift_R, 100303}, {XK_Control_L, 100306}, {XK_Control_R, 100305},
+    {XK_Alt_L, 100308},   {XK_Alt_R, 100307},   {XK_Meta_L, 100308},    {XK_Meta_R, 100307},
 };
 
 // Both keysyms a keypad key can carry first (Num Lock off and on layouts differ).
 constexpr KeysymCode kKeypadKeys[] = {
-    {XK_KP_Insert, 0},    {XK_KP_0, 0},        {XK_KP_End, 1},       {XK_KP_1, 1},
-    {XK_KP_Down, 2},      {XK_KP_2, 2},        {XK_KP_Next, 3},      {XK_KP_3, 3},
-    {XK_KP_Left, 4},      {XK_KP_4, 4},        {XK_KP_Begin, 5},     {XK_KP_5, 5},
-    {XK_KP_Right, 6},     {XK_KP_6, 6},        {XK_KP_Home, 7},      {XK_KP_7, 7},
-    {XK_KP_Up, 8},        {XK_KP_8, 8},        {XK_KP_Prior, 9},     {XK_KP_9, 9},
-    {XK_KP_Delete, 10},   {XK_KP_Decimal, 10}, {XK_KP_Separator, 10}, {XK_KP_Divide, 11},
-    {XK_KP_Multiply, 12}, {XK_KP_Subtract, 13}, {XK_KP_Add, 14},     {XK_KP_Enter, 15},
+    {XK_KP_Insert, 0},    {XK_KP_0, 0},         {XK_KP_End, 1},        {XK_KP_1, 1},
+    {XK_KP_Down, 2},      {XK_KP_2, 2},         {XK_KP_Next, 3},       {XK_KP_3, 3},
+    {XK_KP_Left, 4},      {XK_KP_4, 4},         {XK_KP_Begin, 5},      {XK_KP_5, 5},
+    {XK_KP_Right, 6},     {XK_KP_6, 6},         {XK_KP_Home, 7},       {XK_KP_7, 7},
+    {XK_KP_Up, 8},        {XK_KP_8, 8},         {XK_KP_Prior, 9},      {XK_KP_9, 9},
+    {XK_KP_Delete, 10},   {XK_KP_Decimal, 10},  {XK_KP_Separator, 10}, {XK_KP_Divide, 11},
+    {XK_KP_Multiply, 12}, {XK_KP_Subtract, 13}, {XK_KP_Add, 14},       {XK_KP_Enter, 15},
 };
 
 // Keys that type a control character or are one of the PC's grey and function keys.
 constexpr KeysymCode kNamedKeys[] = {
-    {XK_BackSpace, 8},   {XK_Tab, 9},         {XK_ISO_Left_Tab, 9}, {XK_Return, 13},
-    {XK_Escape, 27},     {XK_Delete, 0x5300}, {XK_Insert, 0x5200},  {XK_Home, 0x4700},
-    {XK_End, 0x4F00},    {XK_Prior, 0x4900},  {XK_Next, 0x5100},    {XK_Left, 0x4B00},
-    {XK_Up, 0x4800},     {XK_Right, 0x4D00},  {XK_Down, 0x5000},    {XK_F1, 0x3B00},
-    {XK_F2, 0x3C00},     {XK_F3, 0x3D00},     {XK_F4, 0x3E00},      {XK_F5, 0x3F00},
-    {XK_F6, 0x4000},     {XK_F7, 0x4100},     {XK_F8, 0x4200},      {XK_F9, 0x4300},
-    {XK_F10, 0x4400},    {XK_F11, 0x8500},    {XK_F12, 0x8600},
+    {XK_BackSpace, 8}, {XK_Tab, 9},         {XK_ISO_Left_Tab, 9}, {XK_Return, 13},
+    {XK_Escape, 27},   {XK_Delete, 0x5300}, {XK_Insert, 0x5200},  {XK_Home, 0x4700},
+    {XK_End, 0x4F00},  {XK_Prior, 0x4900},  {XK_Next, 0x5100},    {XK_Left, 0x4B00},
+    {XK_Up, 0x4800},   {XK_Right, 0x4D00},  {XK_Down, 0x5000},    {XK_F1, 0x3B00},
+    {XK_F2, 0x3C00},   {XK_F3, 0x3D00},     {XK_F4, 0x3E00},      {XK_F5, 0x3F00},
+    {XK_F6, 0x4000},   {XK_F7, 0x4100},     {XK_F8, 0x4200},      {XK_F9, 0x4300},
+    {XK_F10, 0x4400},  {XK_F11, 0x8500},    {XK_F12, 0x8600},
 };
 
 template <std::size_t N>

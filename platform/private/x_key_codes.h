@@ -9,8 +9,8 @@ struct XKeyContext {
     bool num_lock = false;  // Num Lock's modifier is locked on
 };
 
-inline constexpr int32_t kNoRuntimeKey = 0;      // a key the runtime has no code for
-inline constexpr int32_t kBellCharacter = 7;     // stands for a character with no single-byte form
+inline constexpr int32_t kNoRuntimeKey = 0;   // a key the runtime has no code for
+inline constexpr int32_t kBellCharacter = 7;  // stands for a character with no single-byte form
 
 // The key a keycode is, from its keysym at the first level: a Shift, Ctrl or Alt key's runtime
 // code (100303-100308), 0 for any other key.
@@ -21,4 +21,5 @@ int32_t keypad_key_index(unsigned long base_keysym);
 // The runtime key code of a press: base_keysym is the key's first-level keysym (which key it
 // is), typed_keysym the one its shift level gives (what it types). Latin-1 characters keep
 // their byte; other characters give kBellCharacter; keys without a code give kNoRuntimeKey.
-int32_t runtime_key_code(unsigned long base_keysym, unsigned long typed_keysym, XKeyContext context);
+int32_t runtime_key_code(unsigned long base_keysym, unsigned long typed_keysym,
+                         XKeyContext context);

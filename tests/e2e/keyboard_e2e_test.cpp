@@ -34,8 +34,8 @@ DemoRows read_rows(const DecodedScreen& screen) {
 }
 
 bool shows_rows(const DecodedScreen& screen) {
-    return screen.trimmed_row(1).starts_with("Held") && screen.trimmed_row(2).starts_with("Event") &&
-           screen.trimmed_row(3).starts_with("Key");
+    return screen.trimmed_row(1).starts_with("Held") &&
+           screen.trimmed_row(2).starts_with("Event") && screen.trimmed_row(3).starts_with("Key");
 }
 
 class KeyboardE2E : public ::testing::Test {
@@ -60,20 +60,25 @@ class KeyboardE2E : public ::testing::Test {
 
     // Waits until the demo has seen one more key press than `before` and shows it.
     DemoRows next_press(const DemoRows& before) {
-        driver.wait_for([&](const DecodedScreen& s) { return shows_rows(s) && read_rows(s).presses > before.presses; },
-                        &screen);
+        driver.wait_for(
+            [&](const DecodedScreen& s) {
+                return shows_rows(s) && read_rows(s).presses > before.presses;
+            },
+            &screen);
         return read_rows(screen);
     }
 
     bool held_becomes(const std::set<int>& codes) {
-        return driver.wait_for([&](const DecodedScreen& s) { return shows_rows(s) && read_rows(s).held == codes; },
-                               &screen);
+        return driver.wait_for(
+            [&](const DecodedScreen& s) { return shows_rows(s) && read_rows(s).held == codes; },
+            &screen);
     }
 
     // A plain window of another program, to take the focus away.
     Window open_other_window() {
         Display* x = driver.session.display();
-        const Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 700, 0, 300, 200, 0, 0, 0);
+        const Window other =
+            XCreateSimpleWindow(x, DefaultRootWindow(x), 700, 0, 300, 200, 0, 0, 0);
         XStoreName(x, other, "Other");
         XMapWindow(x, other);
         XSync(x, False);
@@ -136,8 +141,8 @@ TEST_F(KeyboardE2E, ModifiersReleasedUnseenDoNotStayHeld) {
     for (const Case& c : cases) {
         c.gesture();
         ASSERT_TRUE(driver.type(c.typed)) << c.name;
-        EXPECT_TRUE(driver.wait_for([&](const DecodedScreen& s) { return s.trimmed_row(c.row) == c.shown; },
-                                    &screen))
+        EXPECT_TRUE(driver.wait_for(
+            [&](const DecodedScreen& s) { return s.trimmed_row(c.row) == c.shown; }, &screen))
             << c.name << "\n"
             << screen.text();
         const WindowSize size = x.window_size(driver.window);
@@ -156,14 +161,14 @@ TEST_F(KeyboardE2E, KeypadKeysGiveTheirOwnCodes) {
         int on_event, on_char;              // Num Lock on (same scan code)
     };
     const Case cases[] = {
-        {XK_KP_Insert, 0x5200, 0, 82, '0', '0'}, {XK_KP_End, 0x4F00, 0, 79, '1', '1'},
-        {XK_KP_Down, 0x5000, 0, 80, '2', '2'},   {XK_KP_Next, 0x5100, 0, 81, '3', '3'},
-        {XK_KP_Left, 0x4B00, 0, 75, '4', '4'},   {XK_KP_Begin, 0x4C00, 0, 76, '5', '5'},
-        {XK_KP_Right, 0x4D00, 0, 77, '6', '6'},  {XK_KP_Home, 0x4700, 0, 71, '7', '7'},
-        {XK_KP_Up, 0x4800, 0, 72, '8', '8'},     {XK_KP_Prior, 0x4900, 0, 73, '9', '9'},
-        {XK_KP_Delete, 0x5300, 0, 83, '.', '.'}, {XK_KP_Divide, '/', '/', 53, '/', '/'},
+        {XK_KP_Insert, 0x5200, 0, 82, '0', '0'},  {XK_KP_End, 0x4F00, 0, 79, '1', '1'},
+        {XK_KP_Down, 0x5000, 0, 80, '2', '2'},    {XK_KP_Next, 0x5100, 0, 81, '3', '3'},
+        {XK_KP_Left, 0x4B00, 0, 75, '4', '4'},    {XK_KP_Begin, 0x4C00, 0, 76, '5', '5'},
+        {XK_KP_Right, 0x4D00, 0, 77, '6', '6'},   {XK_KP_Home, 0x4700, 0, 71, '7', '7'},
+        {XK_KP_Up, 0x4800, 0, 72, '8', '8'},      {XK_KP_Prior, 0x4900, 0, 73, '9', '9'},
+        {XK_KP_Delete, 0x5300, 0, 83, '.', '.'},  {XK_KP_Divide, '/', '/', 53, '/', '/'},
         {XK_KP_Multiply, '*', '*', 55, '*', '*'}, {XK_KP_Subtract, '-', '-', 74, '-', '-'},
-        {XK_KP_Add, '+', '+', 78, '+', '+'},     {XK_KP_Enter, 13, 13, 28, 13, 13},
+        {XK_KP_Add, '+', '+', 78, '+', '+'},      {XK_KP_Enter, 13, 13, 28, 13, 13},
     };
     start_key_demo();
     XSession& x = driver.session;
@@ -173,7 +178,8 @@ TEST_F(KeyboardE2E, KeypadKeysGiveTheirOwnCodes) {
             ASSERT_TRUE(held_becomes({100300})) << screen.text();
         }
         for (const Case& c : cases) {
-            const std::string name = std::string(XKeysymToString(c.key)) + (num_lock ? " Num Lock on" : " Num Lock off");
+            const std::string name =
+                std::string(XKeysymToString(c.key)) + (num_lock ? " Num Lock on" : " Num Lock off");
             const DemoRows before = rows_now();
             ASSERT_TRUE(x.press_key(c.key)) << name;
             const DemoRows after = next_press(before);
@@ -228,15 +234,21 @@ TEST_F(KeyboardE2E, CtrlTabAndCtrlBackspaceInInput) {
     ASSERT_TRUE(x.press_key(XK_Tab, kControl));
     ASSERT_TRUE(x.press_key(XK_BackSpace, kControl));
     ASSERT_TRUE(driver.type("c\n"));
-    EXPECT_TRUE(driver.wait_for([](const DecodedScreen& s) { return s.trimmed_row(2) == "[ab\x7F" "c]"; },
-                                &screen))
+    EXPECT_TRUE(driver.wait_for(
+        [](const DecodedScreen& s) {
+            return s.trimmed_row(2) ==
+                   "[ab\x7F"
+                   "c]";
+        },
+        &screen))
         << screen.text();
     ASSERT_TRUE(driver.wait_for_text("Number? ", &screen));
     ASSERT_TRUE(driver.type("12"));
     ASSERT_TRUE(x.press_key(XK_Tab, kControl));
     ASSERT_TRUE(x.press_key(XK_BackSpace, kControl));
     ASSERT_TRUE(driver.type("3\n"));
-    EXPECT_TRUE(driver.wait_for([](const DecodedScreen& s) { return s.trimmed_row(4) == "= 123"; }, &screen))
+    EXPECT_TRUE(driver.wait_for([](const DecodedScreen& s) { return s.trimmed_row(4) == "= 123"; },
+                                &screen))
         << screen.text();
 }
 
@@ -273,7 +285,8 @@ TEST_F(KeyboardE2E, KeyStormAcrossFocusChangesLeavesTheRealKeysHeld) {
     const Window other = open_other_window();
     ASSERT_NE(other, 0u);
     XSession& x = driver.session;
-    const KeySym modifiers[] = {XK_Shift_L, XK_Shift_R, XK_Control_L, XK_Control_R, XK_Alt_L, XK_Alt_R};
+    const KeySym modifiers[] = {XK_Shift_L,   XK_Shift_R, XK_Control_L,
+                                XK_Control_R, XK_Alt_L,   XK_Alt_R};
     bool down[6] = {};
     for (int storm = 1; storm <= 3; ++storm) {
         SCOPED_TRACE("storm " + std::to_string(storm));

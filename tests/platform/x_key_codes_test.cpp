@@ -1,9 +1,8 @@
 // Runtime key codes of X keys: which key it is and what it types, under Ctrl and Num Lock.
-#include <gtest/gtest.h>
+#include "platform/private/x_key_codes.h"
 
 #include <X11/keysym.h>
-
-#include "platform/private/x_key_codes.h"
+#include <gtest/gtest.h>
 
 namespace {
 

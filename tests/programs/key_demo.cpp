@@ -72,10 +72,12 @@ void key_demo_routine() {
         take_events(&seen);
         take_keys(&seen, mark);
         show_row(mark, 1, held_row());
-        show_row(mark, 2, "Event " + std::to_string(seen.presses) + " " + std::to_string(seen.code) +
-                              " " + std::to_string(seen.keypad));
-        show_row(mark, 3, "Key " + std::to_string(seen.keys) + " " + std::to_string(seen.character) +
-                              " " + std::to_string(seen.scan));
+        show_row(mark, 2,
+                 "Event " + std::to_string(seen.presses) + " " + std::to_string(seen.code) + " " +
+                     std::to_string(seen.keypad));
+        show_row(mark, 3,
+                 "Key " + std::to_string(seen.keys) + " " + std::to_string(seen.character) + " " +
+                     std::to_string(seen.scan));
         checkpoint_if_needed(4);
         delay_seconds(0.02);
         checkpoint_if_needed(4);

@@ -164,8 +164,8 @@ bool XSession::start_window_manager() {
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, AnyPropertyType,
-                           &type, &format, &count, &after, &data);
+        XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data);
         if (data) XFree(data);
         if (count == 1) return true;
         if (ms_until(deadline) == 0) return fail("openbox did not start: " + file_text(log_path_));
