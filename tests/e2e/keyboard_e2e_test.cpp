@@ -225,7 +225,8 @@ TEST_F(KeyboardE2E, CharactersArriveAsLatin1OrAsTheBell) {
 }
 
 // Ctrl+Tab is the extended key 0x9400, which INPUT ignores; Ctrl+Backspace is character 127,
-// which a number refuses and a string takes.
+// which a number refuses and a string takes. The euro, with no single-byte form, rings INPUT's
+// bell and adds nothing.
 TEST_F(KeyboardE2E, CtrlTabAndCtrlBackspaceInInput) {
     ASSERT_TRUE(driver.start(kInputDemo, {"input"}));
     ASSERT_TRUE(driver.wait_for_text("Text? ", &screen));
@@ -233,6 +234,7 @@ TEST_F(KeyboardE2E, CtrlTabAndCtrlBackspaceInInput) {
     ASSERT_TRUE(driver.type("ab"));
     ASSERT_TRUE(x.press_key(XK_Tab, kControl));
     ASSERT_TRUE(x.press_key(XK_BackSpace, kControl));
+    ASSERT_TRUE(x.press_key(XK_EuroSign));
     ASSERT_TRUE(driver.type("c\n"));
     EXPECT_TRUE(driver.wait_for(
         [](const DecodedScreen& s) {
