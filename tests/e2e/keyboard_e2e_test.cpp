@@ -226,7 +226,7 @@ TEST_F(KeyboardE2E, CharactersArriveAsLatin1OrAsTheBell) {
 
 // Ctrl+Tab is the extended key 0x9400, which INPUT ignores; Ctrl+Backspace is character 127,
 // which a number refuses and a string takes. The euro, with no single-byte form, rings INPUT's
-// bell and adds nothing.
+// bell and adds nothing; é is its Latin-1 byte, code page 437's Θ.
 TEST_F(KeyboardE2E, CtrlTabAndCtrlBackspaceInInput) {
     ASSERT_TRUE(driver.start(kInputDemo, {"input"}));
     ASSERT_TRUE(driver.wait_for_text("Text? ", &screen));
@@ -235,12 +235,14 @@ TEST_F(KeyboardE2E, CtrlTabAndCtrlBackspaceInInput) {
     ASSERT_TRUE(x.press_key(XK_Tab, kControl));
     ASSERT_TRUE(x.press_key(XK_BackSpace, kControl));
     ASSERT_TRUE(x.press_key(XK_EuroSign));
-    ASSERT_TRUE(driver.type("c\n"));
+    ASSERT_TRUE(driver.type("c"));
+    ASSERT_TRUE(x.press_key(XK_eacute));
+    ASSERT_TRUE(driver.type("\n"));
     EXPECT_TRUE(driver.wait_for(
         [](const DecodedScreen& s) {
             return s.trimmed_row(2) ==
                    "[ab\x7F"
-                   "c]";
+                   "c\xE9]";
         },
         &screen))
         << screen.text();
