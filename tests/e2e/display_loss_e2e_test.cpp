@@ -1,6 +1,8 @@
 // The X server going away while the game waits at its prompt: the game ends at once with exit
 // code 1 and one line on stderr, never hanging or dying of a signal.
+#include <algorithm>
 #include <chrono>
+#include <iostream>
 
 #include "tests/e2e/screen_driver.h"
 
@@ -9,6 +11,7 @@ namespace {
 TEST(DisplayLossE2E, ServerKilledAtThePromptEndsWithOneEveryTime) {
     KELDORA_SKIP_WITHOUT_XVFB();
     constexpr int kRuns = 20;
+    std::chrono::steady_clock::duration slowest{};
     for (int run = 1; run <= kRuns; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         ScreenDriver driver;
@@ -21,8 +24,11 @@ TEST(DisplayLossE2E, ServerKilledAtThePromptEndsWithOneEveryTime) {
         const auto elapsed = std::chrono::steady_clock::now() - killed_at;
         EXPECT_EQ(code, 1) << (code == XSession::kTimedOut ? "still running after 1 s" : "");
         EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
+        slowest = std::max(slowest, elapsed);
         if (code == XSession::kTimedOut) driver.session.kill_program();
     }
+    std::cout << "display lost at the prompt: slowest of " << kRuns << " exits took "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count() << " ms\n";
 }
 
 }  // namespace
