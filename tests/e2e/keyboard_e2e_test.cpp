@@ -123,7 +123,7 @@ TEST_F(KeyboardE2E, ModifiersReleasedUnseenDoNotStayHeld) {
                  x.press_key(XK_Tab);
                  // openbox takes the keyboard for its window cycle after the Tab; an Alt
                  // released before that would leave it cycling.
-                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                  x.key_up(XK_Alt_L);
                  x.wait_for_focus(i == 0 ? other : driver.window, 2000);
              }
