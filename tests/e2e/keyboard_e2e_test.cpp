@@ -90,20 +90,14 @@ class KeyboardE2E : public ::testing::Test {
 };
 
 // The three ways a modifier goes up where freeglut never reports it. After each, digits and
-// Enter must reach INPUT as digits and end the line: a stuck Alt would make them Alt codes,
-// Enter a switch to full screen.
+// Enter must reach INPUT as digits and end the line: a stuck Alt would make them Alt codes (and
+// Enter a switch to full screen), a stuck Ctrl control codes.
 TEST_F(KeyboardE2E, ModifiersReleasedUnseenDoNotStayHeld) {
-    ASSERT_TRUE(driver.start(kInputDemo, {"input"}));
-    ASSERT_TRUE(driver.wait_for_text("Text? ", &screen));
-    const Window other = open_other_window();
-    ASSERT_NE(other, 0u);
     XSession& x = driver.session;
+    Window other = 0;  // opened once the first program runs
     struct Case {
         const char* name;
         std::function<void()> gesture;
-        const char* typed;
-        int row;
-        const char* shown;
     };
     const Case cases[] = {
         {"Alt, Shift, Alt up, Shift up",
@@ -113,43 +107,46 @@ TEST_F(KeyboardE2E, ModifiersReleasedUnseenDoNotStayHeld) {
              x.key_down(XK_Shift_L);
              x.key_up(XK_Alt_L);
              x.key_up(XK_Shift_L);
-         },
-         "12\n", 2, "[12]"},
+         }},
         {"Alt+Tab away and back",
          [&] {
-             x.focus(driver.window);
-             for (int i = 0; i < 2; ++i) {
+             // Each key goes to the window focused last: ours, then the other one.
+             for (const Window from : {driver.window, other}) {
+                 x.focus(from);
                  x.key_down(XK_Alt_L);
                  x.press_key(XK_Tab);
                  // openbox takes the keyboard for its window cycle after the Tab; an Alt
                  // released before that would leave it cycling.
                  std::this_thread::sleep_for(std::chrono::milliseconds(300));
                  x.key_up(XK_Alt_L);
-                 x.wait_for_focus(i == 0 ? other : driver.window, 2000);
+                 EXPECT_TRUE(x.wait_for_focus(from == other ? driver.window : other, 3000));
              }
-         },
-         "34\n", 4, "= 34"},
+         }},
         {"Ctrl held while the focus leaves",
          [&] {
              x.focus(driver.window);
              x.key_down(XK_Control_L);
              x.focus(other);
              x.key_up(XK_Control_L);
-         },
-         "56\n", 6, "[56]"},
+         }},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x.kill_program();
+        ASSERT_TRUE(driver.start(kInputDemo, {"input"}));
+        ASSERT_TRUE(driver.wait_for_text("Text? ", &screen));
+        if (!other) other = open_other_window();
+        ASSERT_NE(other, 0u);
         c.gesture();
-        ASSERT_TRUE(driver.type(c.typed)) << c.name;
+        ASSERT_TRUE(driver.type("12\n"));
         EXPECT_TRUE(driver.wait_for(
-            [&](const DecodedScreen& s) { return s.trimmed_row(c.row) == c.shown; }, &screen))
-            << c.name << "\n"
+            [](const DecodedScreen& s) { return s.trimmed_row(2) == "[12]"; }, &screen))
             << screen.text();
         const WindowSize size = x.window_size(driver.window);
-        EXPECT_EQ(size.width, 640) << c.name;
-        EXPECT_EQ(size.height, 400) << c.name;
+        EXPECT_EQ(size.width, 640);
+        EXPECT_EQ(size.height, 400);
+        EXPECT_EQ(x.wait_exit(0), XSession::kTimedOut) << "the program still runs";
     }
-    EXPECT_EQ(x.wait_exit(0), XSession::kTimedOut) << "the program still runs";
 }
 
 // Every keypad key with Num Lock off and on: the key event's code and keypad flag, and the
