@@ -18,8 +18,9 @@ TEST(DisplayLossE2E, ServerKilledAtThePromptEndsWithOneEveryTime) {
         ASSERT_TRUE(driver.session.ok()) << driver.session.error();
         ASSERT_TRUE(driver.start(kKeldora));
         ASSERT_TRUE(driver.wait_for_text("Rules (Y/N)? "));
-        const auto killed_at = std::chrono::steady_clock::now();
+        // Timed from the server's end: a loaded machine may take a while to reap it.
         driver.session.kill_server();
+        const auto killed_at = std::chrono::steady_clock::now();
         const int code = driver.wait_exit(1000);
         const auto elapsed = std::chrono::steady_clock::now() - killed_at;
         EXPECT_EQ(code, 1) << (code == XSession::kTimedOut ? "still running after 1 s" : "");

@@ -446,24 +446,29 @@ void XSession::apply_focus() {
 }
 
 // A keycode with no symbols at all, bound to the keysym: how a key that the keymap lacks is
-// typed. The binding stays for the rest of the session and is reused.
+// typed. Each keysym keeps its keycode for the rest of the session.
 KeyCode XSession::bind_spare_keycode(KeySym keysym) {
+    for (const auto& [bound, keycode] : spare_keycodes_) {
+        if (bound == keysym) return keycode;
+    }
     int min_code = 0, max_code = 0, per_code = 0;
     XDisplayKeycodes(display_, &min_code, &max_code);
     KeySym* map = XGetKeyboardMapping(display_, static_cast<KeyCode>(min_code),
                                       max_code - min_code + 1, &per_code);
-    for (int code = max_code; map && !spare_keycode_ && code >= min_code; --code) {
+    KeyCode spare = 0;
+    for (int code = max_code; map && !spare && code >= min_code; --code) {
         const KeySym* syms = map + (code - min_code) * per_code;
         if (std::all_of(syms, syms + per_code, [](KeySym s) { return s == NoSymbol; })) {
-            spare_keycode_ = static_cast<KeyCode>(code);
+            spare = static_cast<KeyCode>(code);
         }
     }
     if (map) XFree(map);
-    if (!spare_keycode_) return 0;
-    XChangeKeyboardMapping(display_, spare_keycode_, 1, &keysym, 1);
+    if (!spare) return 0;
+    XChangeKeyboardMapping(display_, spare, 1, &keysym, 1);
     XSync(display_, False);
     sleep_for_ms(kRemapSettleMs);
-    return spare_keycode_;
+    spare_keycodes_.emplace_back(keysym, spare);
+    return spare;
 }
 
 // The key of a keysym and the modifiers of the shift level that the keysym sits on, taken

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Pixels of a window as 0xAARRGGBB with alpha 0xFF, row after row from the top.
@@ -134,7 +135,9 @@ class XSession {
     pid_t program_pid_ = -1;
     int program_status_ = kNoProgram;
     Window target_ = 0;
-    KeyCode spare_keycode_ = 0;
+    // Keysyms the key map lacked, each bound to a spare keycode of its own: rebinding one
+    // keycode could change a key the program has not read yet.
+    std::vector<std::pair<KeySym, KeyCode>> spare_keycodes_;
 };
 
 // Skips the current test when Xvfb is missing; CI installs it, so the skip is for laptops.
