@@ -310,7 +310,8 @@ TEST_F(KeyboardE2E, KeyStormAcrossFocusChangesLeavesTheRealKeysHeld) {
         }
         x.focus(driver.window);
         // A key that ends a Pause, should a Num Lock toggle have met a Ctrl the window still
-        // held while it was away.
+        // held while it was away; after the refresh thread's lock sync has seen the last one.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
         x.press_key(XK_a);
         const std::set<int> expected = really_held(x.display());
         EXPECT_TRUE(held_becomes(expected)) << screen.text();
