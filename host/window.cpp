@@ -46,6 +46,8 @@ void run_window(int argc, char** argv) {
     if (glew_status != GLEW_OK) alert(reinterpret_cast<const char*>(glewGetErrorString(glew_status)));
     if (glew_status == GLEW_OK && GLEW_EXT_framebuffer_object) fbo_supported.store(1);
 
+    // The key callbacks get keys only when the window hooks cannot read the keyboard themselves
+    // (a server without the XKB extension).
     set_modifier_source(glut_modifiers);
     glutDisplayFunc(renderer_display);
     glutTimerFunc(8, renderer_timer, 0);
