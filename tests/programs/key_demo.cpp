@@ -27,7 +27,9 @@ struct Seen {
 std::string held_row() {
     std::string row = "Held";
     for (int32_t code : kShownHeldCodes) {
-        if (is_key_held(code)) row += " " + std::to_string(code);
+        if (!is_key_held(code)) continue;
+        row += ' ';
+        row += std::to_string(code);
     }
     return row;
 }
@@ -72,12 +74,11 @@ void key_demo_routine() {
         take_events(&seen);
         take_keys(&seen, mark);
         show_row(mark, 1, held_row());
-        show_row(mark, 2,
-                 "Event " + std::to_string(seen.presses) + " " + std::to_string(seen.code) + " " +
-                     std::to_string(seen.keypad));
-        show_row(mark, 3,
-                 "Key " + std::to_string(seen.keys) + " " + std::to_string(seen.character) + " " +
-                     std::to_string(seen.scan));
+        char event[64], key[64];
+        std::snprintf(event, sizeof event, "Event %d %d %d", seen.presses, seen.code, seen.keypad);
+        std::snprintf(key, sizeof key, "Key %d %d %d", seen.keys, seen.character, seen.scan);
+        show_row(mark, 2, event);
+        show_row(mark, 3, key);
         checkpoint_if_needed(4);
         delay_seconds(0.02);
         checkpoint_if_needed(4);
