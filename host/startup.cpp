@@ -6,9 +6,11 @@
 #include "display/frame_pool.h"
 #include "display/mouse.h"
 #include "display/renderer.h"
+#include "files/files.h"
 #include "host/control.h"
 #include "host/host.h"
 #include "host/low_memory.h"
+#include "host/private/display_loss.h"
 #include "host/private/threads.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
@@ -24,10 +26,12 @@ void run_translated_routine() { program_thread_main(translated_routine); }
 }  // namespace
 
 int run_program(int argc, char** argv, TranslatedRoutine routine) {
+    install_display_loss_handler();
     frame_pool_init();
     renderer_init();
     mouse_init();
     fonts_and_palettes_init();
+    files_init();
     low_memory_clear();
     strings_init();
     change_to_executable_folder(executable_path().c_str());

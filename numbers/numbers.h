@@ -37,6 +37,18 @@ int32_t round_double_to_int32(double x);       // DOUBLE to a 32-bit integer
 // VAL: the number at the start of s; error 6 for an over-long &H, &O or &B number.
 long double text_to_number(string_desc* s);
 
+// READ and INPUT # of numbers. The type word names the target: bits 0-8 its size in bits, bit
+// 28 unsigned, bit 29 floating point. READ takes one item of the DATA text at *position and
+// advances it (restoring it after errors 2 and 6); INPUT # reads one item from file number n.
+constexpr uint32_t kTargetUnsigned = 1u << 28;
+constexpr uint32_t kTargetFloat = 1u << 29;
+long double read_number(const uint8_t* data, int64_t* position, int64_t length, uint32_t type);
+int64_t read_int64(const uint8_t* data, int64_t* position, int64_t length);
+uint64_t read_uint64(const uint8_t* data, int64_t* position, int64_t length);
+long double file_input_number(int32_t number, uint32_t type);
+int64_t file_input_int64(int32_t number);
+uint64_t file_input_uint64(int32_t number);
+
 // RND and RANDOMIZE with the classic 24-bit generator.
 float rnd_next(float x, bool given);             // RND(x): next, repeat (x = 0), reseed (x < 0)
 void randomize_seed(double seed, int32_t mode);  // RANDOMIZE in its three forms

@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "errors/errors.h"
+#include "files/files.h"
 #include "platform/platform.h"
 
 int32_t checkpoint_suppressed = 0;
@@ -53,4 +54,5 @@ void routine_entry() {
     if (!entered_before) use_extended_precision();
     entered_before = true;
     std::signal(SIGFPE, on_floating_point_exception);
+    chain_check();
 }

@@ -17,7 +17,7 @@ void statement_checkpoint(int32_t line, int32_t include_line, const char* includ
 uint32_t array_index_check(uint32_t offset, uint32_t count);
 
 // First steps of the translated routine: extended precision on first entry, the
-// floating-point-exception handler. Program thread only.
+// floating-point-exception handler, the check for a start by CHAIN. Program thread only.
 void routine_entry();
 
 // The per-line and per-statement test: one load of the flag, the call only when it is set.

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "errors/errors.h"
+#include "files/files.h"
 #include "numbers/numbers.h"
 #include "strings/strings.h"
 
@@ -22,10 +23,18 @@ void printer_zone(int32_t) {
     printer_print(string_space(kZoneWidth - (column - 1) % kZoneWidth), 0);
 }
 
+void file_text(int32_t number, string_desc* text, int32_t newline) {
+    file_print(number, text, false, false, newline != 0);
+}
+
+// "," in PRINT #n, USING: the file's own 14-column zone rule, as after any PRINT # item.
+void file_zone(int32_t number) { file_print(number, empty_string, false, true, false); }
+
 }  // namespace
 
 const UsingOutput screen_using_output{screen_print, screen_zone};
 const UsingOutput printer_using_output{printer_text, printer_zone};
+const UsingOutput file_using_output{file_text, file_zone};
 
 PrintUsingStatement::PrintUsingStatement(int32_t mark, string_desc* format,
                                          const UsingOutput& output, int32_t file_number)

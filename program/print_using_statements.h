@@ -14,8 +14,10 @@ struct UsingOutput {
 };
 extern const UsingOutput screen_using_output;   // PRINT USING: the text output engine
 extern const UsingOutput printer_using_output;  // LPRINT USING: the printer page
+extern const UsingOutput file_using_output;     // PRINT #n, USING: the file number's file
 
-// PRINT USING (or, with printer_using_output, LPRINT USING). Each value is formatted from the
+// PRINT USING (or, with printer_using_output, LPRINT USING; with file_using_output and a file
+// number, PRINT #n, USING). Each value is formatted from the
 // position the previous one returned and its text printed at once; after an error the remaining
 // values and the ending do nothing. The statement's temporaries are released when it ends.
 class PrintUsingStatement {

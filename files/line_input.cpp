@@ -1,0 +1,81 @@
+// LINE INPUT # and INPUT # of strings: text items read byte by byte.
+#include <string>
+
+#include "errors/errors.h"
+#include "files/files.h"
+#include "files/private/file_records.h"
+#include "strings/strings.h"
+
+namespace {
+
+constexpr size_t kMaxStringBytes = 0x7FFFFFFF;
+
+bool is_line_end(int32_t b) { return b == 13 || b == 10; }
+
+void assign_bytes(string_desc* target, const std::string& bytes) {
+    string_assign(target, string_from_bytes(bytes.data(), static_cast<int32_t>(bytes.size())));
+}
+
+// The readable slot of a LINE INPUT #; BINARY uses the same text reader.
+int32_t line_input_slot(int32_t number) {
+    int32_t slot = -1;
+    file_record* record = open_file_record(number, &slot);
+    if (!record) return -1;
+    if (!record->can_read) return runtime_error(75), -1;
+    if (record->file_mode != kModeInput && record->file_mode != kModeBinary) {
+        return runtime_error(54), -1;
+    }
+    return slot;
+}
+
+}  // namespace
+
+// LINE INPUT #n, var$: one line without its line end.
+void file_line_input(int32_t number, string_desc* target) {
+    const int32_t slot = line_input_slot(number);
+    if (slot < 0) return;
+    std::string line;
+    int32_t b = file_read_char(slot);
+    if (b == -2) return;
+    if (b == -1) {
+        string_assign(target, empty_string);
+        return runtime_error(62);
+    }
+    while (b >= 0 && !is_line_end(b)) {
+        if (line.size() == kMaxStringBytes) return runtime_error(14);
+        line.push_back(static_cast<char>(b));
+        b = file_read_char(slot);
+    }
+    if (b == -2) return;
+    if (b >= 0 && file_skip_line_end(slot, b) == -2) return;
+    assign_bytes(target, line);
+}
+
+// INPUT #n, var$: leading spaces skipped; a quoted item runs to its closing quote, any other
+// to the next comma or line end with its trailing spaces dropped.
+void file_input_string(int32_t number, string_desc* target) {
+    const int32_t slot = file_input_slot(number);
+    if (slot < 0) return;
+    int32_t b = file_read_char(slot);
+    while (b == ' ') b = file_read_char(slot);
+    if (b == -2) return;
+    if (b == -1) return runtime_error(62);
+    std::string item;
+    if (b == '"') {
+        for (b = file_read_char(slot); b >= 0 && b != '"'; b = file_read_char(slot)) {
+            if (item.size() == kMaxStringBytes) return runtime_error(14);
+            item.push_back(static_cast<char>(b));
+        }
+        if (b == -2) return;
+        if (b == '"') b = file_read_char(slot);
+    } else {
+        for (; b >= 0 && b != ',' && !is_line_end(b); b = file_read_char(slot)) {
+            if (item.size() == kMaxStringBytes) return runtime_error(14);
+            item.push_back(static_cast<char>(b));
+        }
+        if (b == -2) return;
+        while (!item.empty() && item.back() == ' ') item.pop_back();
+    }
+    file_skip_separator(slot, b);
+    if (!pending_error) assign_bytes(target, item);
+}

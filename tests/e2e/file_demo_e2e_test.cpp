@@ -1,0 +1,94 @@
+// Files end to end: the demonstration program writes, reads back and provokes file errors in
+// its window; the dialogs are answered with real keys, the screen is read from the window's
+// pixels and the file it leaves is checked byte for byte.
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/e2e/screen_driver.h"
+
+namespace {
+
+const std::string kFileDemo = KELDORA_BINARY_DIR "/tests/file_demo";
+const std::string kChainDemo = KELDORA_BINARY_DIR "/tests/chain_demo";
+
+std::string int32_bytes(int32_t value) {
+    std::string bytes(4, '\0');
+    std::memcpy(bytes.data(), &value, 4);
+    return bytes;
+}
+
+class FileDemoE2E : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        KELDORA_E2E_SETUP(driver);
+        char pattern[] = "/tmp/file_demo_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    void answer(const std::string& caption) {
+        Window dialog = driver.session.find_window(caption, ScreenDriver::kTimeoutMs);
+        ASSERT_NE(dialog, 0u) << caption;
+        ASSERT_TRUE(driver.session.wait_for_focus(dialog, ScreenDriver::kTimeoutMs));
+        ASSERT_TRUE(driver.session.press_key(XK_y)) << caption;
+        for (int i = 0; i < 200 && driver.session.find_window(caption, 0) == dialog; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    ScreenDriver driver;
+    std::string folder_;
+};
+
+TEST_F(FileDemoE2E, WritesReadsReportsErrorsAndLeavesTheFileWhole) {
+    const std::string file = folder_ + "/demo.txt";
+    ASSERT_TRUE(driver.start(kFileDemo, {file}));
+    for (const char* caption : {"Unhandled Error #62", "Unhandled Error #55", "Unhandled Error #63",
+                                "Unhandled Error #53"}) {
+        answer(caption);
+    }
+    DecodedScreen screen;
+    ASSERT_TRUE(driver.wait_for_text("Press any key to continue", &screen)) << screen.text();
+    const std::vector<std::string> rows = {
+        "File demonstration", "[A             B]", "KELDORA 3.5", "second line",       "Error 62",
+        "Error 55",           "Error 63",          "Error 53",    "DATA 1500  2  4 -1"};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(screen.trimmed_row(static_cast<int>(i) + 1), rows[i]) << screen.text();
+    }
+    ASSERT_TRUE(driver.type("x"));
+    EXPECT_EQ(driver.wait_exit(), 0);
+
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes,
+              "A" + std::string(13, ' ') + "B\r\nKELDORA, 3.5 \r\nsecond line\r\nappended\r\n");
+    EXPECT_FALSE(std::filesystem::exists(file + ".missing"));
+}
+
+// A start by CHAIN: the hand-over file in the program's folder names the folder to continue in;
+// the program shows the shortened COMMAND$ and the new folder, and the file is gone.
+TEST_F(FileDemoE2E, ChainedStartMovesToTheHandedOverFolder) {
+    char name[16];
+    std::snprintf(name, sizeof name, "chain%03d.tmp", static_cast<int>(getpid() % 1000));
+    const std::string hand_over_path = KELDORA_BINARY_DIR "/tests/" + std::string(name);
+    {
+        std::ofstream out(hand_over_path, std::ios::binary);
+        out << int32_bytes(1) << int32_bytes(static_cast<int32_t>(folder_.size())) << folder_
+            << int32_bytes(0) << int32_bytes(0);
+    }
+    ASSERT_TRUE(driver.start(kChainDemo, {"alpha", std::string("(unique-tag:=/@*$+-)") + name}));
+    DecodedScreen screen;
+    ASSERT_TRUE(driver.wait_for_text("FOLDER=", &screen)) << screen.text();
+    EXPECT_EQ(screen.trimmed_row(1), "COMMAND$=[alpha]");
+    EXPECT_EQ(screen.trimmed_row(2), "FOLDER=[" + folder_ + "]");
+    EXPECT_FALSE(std::filesystem::exists(hand_over_path));
+    std::filesystem::remove(hand_over_path);
+}
+
+}  // namespace

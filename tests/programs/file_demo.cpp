@@ -1,0 +1,104 @@
+// A translated routine that writes a file with PRINT #, reads it back with LINE INPUT # and
+// INPUT #, READs DATA, and provokes file errors (62, 55, 63, 53), printing each error number
+// after the dialog has been answered. COMMAND$ is the path of the file it writes. It ends with
+// END while a file is still open for APPEND: END's close-all closes it.
+#include "errors/errors.h"
+#include "files/files.h"
+#include "host/host.h"
+#include "program/file_statements.h"
+#include "program/frame.h"
+#include "program/statements.h"
+#include "strings/strings.h"
+
+namespace {
+
+int32_t last_error = 0;  // ERR of the statement that failed last
+
+// Line end of a statement: the error (if any) is remembered, then the checkpoint shows it.
+void statement_end(int32_t line) {
+    if (pending_error) last_error = pending_error;
+    checkpoint_if_needed(line);
+}
+
+void print_last_error(int32_t mark, int32_t line) {
+    PrintStatement(mark).text("Error").number(static_cast<float>(last_error)).end_line();
+    statement_end(line);
+}
+
+void open_path(string_desc* path, const char* suffix, int32_t mode, int32_t number, int32_t mark) {
+    open_file(string_concat(path, string_from_text(suffix)), mode, kAccessNone, kLockNone, number,
+              0, false);
+    string_release_temps(mark, 0);
+}
+
+void file_demo_routine() {
+    routine_entry();
+    const int32_t mark = temp_top;
+    string_desc* path = new_string_variable();
+    string_desc* text = new_string_variable();
+    float number = 0;
+    string_assign(path, command_line);
+    PrintStatement(mark).text("File demonstration").end_line();
+    statement_end(1);
+
+    open_path(path, "", kOpenOutput, 1, mark);
+    statement_end(2);
+    FilePrintStatement(1, mark).text("A").comma().text("B").end_line();
+    statement_end(3);
+    FilePrintStatement(1, mark).text("KELDORA,").number(3.5f).end_line();
+    statement_end(4);
+    FilePrintStatement(1, mark).text("second line").end_line();
+    statement_end(5);
+    close_file(1, true);
+    statement_end(6);
+
+    open_path(path, "", kOpenInput, 1, mark);
+    statement_end(7);
+    line_input_file(1, text, mark);
+    statement_end(8);
+    PrintStatement(mark).text("[").item(text).text("]").end_line();
+    statement_end(9);
+    input_file(1, text, mark);
+    input_file(1, &number, mark);
+    statement_end(10);
+    PrintStatement(mark).item(text).number(number).end_line();
+    statement_end(11);
+    line_input_file(1, text, mark);
+    statement_end(12);
+    PrintStatement(mark).item(text).end_line();
+    statement_end(13);
+
+    line_input_file(1, text, mark);  // past the end: 62
+    statement_end(14);
+    print_last_error(mark, 15);
+    open_path(path, "", kOpenInput, 1, mark);  // already open: 55
+    statement_end(16);
+    print_last_error(mark, 17);
+    file_seek(1, 0);  // 63
+    statement_end(18);
+    print_last_error(mark, 19);
+    open_path(path, ".missing", kOpenInput, 2, mark);  // 53
+    statement_end(20);
+    print_last_error(mark, 21);
+
+    data_list data = make_data_list("1.5E3,2.5,3.5,&HFFFF");
+    float single = 0;
+    int16_t a = 0, b = 0, c = 0;
+    read_data(data, &single, mark);
+    read_data(data, &a, mark);
+    read_data(data, &b, mark);
+    read_data(data, &c, mark);
+    statement_end(22);
+    PrintStatement(mark).text("DATA").number(single).number(a).number(b).number(c).end_line();
+    statement_end(23);
+
+    close_file(1, true);
+    open_path(path, "", kOpenAppend, 3, mark);
+    FilePrintStatement(3, mark).text("appended").end_line();
+    statement_end(24);
+    end_program();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_program(argc, argv, file_demo_routine); }
