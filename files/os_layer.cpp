@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/private/file_records.h"
+#include "files/private/sharing.h"
 #include "strings/strings.h"
 
 namespace {
@@ -157,8 +158,16 @@ int32_t os_open(string_desc* name, bool read, bool write, bool deny_read, bool d
         free_file_slot(slot);
         return code;
     }
+    // The sharing check comes before truncation: a refused OUTPUT leaves the file whole.
+    const int32_t shared = share_attach(slot, fd, path);
+    if (shared != 0) {
+        ::close(fd);
+        free_file_slot(slot);
+        return shared;
+    }
     if (creation == kCreateTruncate && record.can_write && ftruncate(fd, 0) != 0) {
         const int32_t code = transfer_error_code(errno);
+        share_detach(slot);
         ::close(fd);
         free_file_slot(slot);
         return code;
@@ -177,6 +186,9 @@ int32_t os_read(int32_t slot, int64_t position, void* buffer, int64_t count, int
     if (!record->can_read) return kNoAccess;
     if (count < 0 || position < -1) return kBadArgument;
     if (position >= 0) record->byte_position = static_cast<uint64_t>(position);
+    const int32_t locked = share_check_transfer(
+        slot, static_cast<int64_t>(record->byte_position), count, false);
+    if (locked != 0) return locked;
     int error = 0;
     auto* bytes = static_cast<uint8_t*>(buffer);
     const int64_t got = read_fully(file_handles[static_cast<size_t>(slot)], bytes, count,
@@ -201,6 +213,9 @@ int32_t os_write(int32_t slot, int64_t position, const void* buffer, int64_t cou
     if (!record->can_write) return kNoAccess;
     if (count < 0 || position < -1) return kBadArgument;
     if (position >= 0) record->byte_position = static_cast<uint64_t>(position);
+    const int32_t locked = share_check_transfer(
+        slot, static_cast<int64_t>(record->byte_position), count, true);
+    if (locked != 0) return locked;
     const int fd = file_handles[static_cast<size_t>(slot)];
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     int64_t written = 0;
@@ -243,6 +258,7 @@ int32_t os_close(int32_t slot) {
     file_record* record = file_slot_record(slot);
     if (!record || !record->in_use) return kSlotNotInUse;
     const int fd = file_handles[static_cast<size_t>(slot)];
+    share_detach(slot);
     if (!record->is_screen && fd >= 0) ::close(fd);
     free_file_slot(slot);
     return 0;

@@ -41,9 +41,6 @@ struct file_record {
     uint8_t is_screen;       // the screen device SCRN:, no handle
     int32_t com_port;        // serial port number, 0 for anything else
     int64_t transferred;     // bytes moved by the last GET or PUT
-    int64_t lock_start;      // last LOCK range, stored until locking is enforced
-    int64_t lock_end;
-    uint8_t locked;
 };
 
 // Process-wide state; program thread, and the refresh thread's close-all after the program
