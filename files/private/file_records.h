@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "files/private/serial.h"
+
 struct string_desc;
 
 // Result codes of the operating-system layer; 0 is success.
@@ -41,6 +43,9 @@ struct file_record {
     uint8_t is_screen;       // the screen device SCRN:, no handle
     int32_t com_port;        // serial port number, 0 for anything else
     int64_t transferred;     // bytes moved by the last GET or PUT
+    serial_settings serial;  // serial ports only, like the two below
+    uint64_t serial_received;  // bytes read from the port so far
+    uint8_t serial_kept[16];   // the last of them, for the text reader's step back
 };
 
 // Process-wide state; program thread, and the refresh thread's close-all after the program
