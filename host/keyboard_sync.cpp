@@ -36,15 +36,6 @@ void sync_lock_keys() {
         }
         update_shift_flags();
     }
-    for (auto [on, code] : {std::pair{state.caps_lock_on, kCapsLockState},
-                            std::pair{state.num_lock_on, kNumLockState}}) {
-        const bool held = is_key_held(code) != 0;
-        if (on == held) continue;
-        if (held) {
-            key_up(code);
-        } else {
-            key_down(code);
-        }
-        update_shift_flags();
-    }
+    set_lock_state(kCapsLockState, state.caps_lock_on);
+    set_lock_state(kNumLockState, state.num_lock_on);
 }

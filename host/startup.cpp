@@ -10,6 +10,7 @@
 #include "host/control.h"
 #include "host/host.h"
 #include "host/low_memory.h"
+#include "host/private/display_loss.h"
 #include "host/private/threads.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
@@ -25,6 +26,7 @@ void run_translated_routine() { program_thread_main(translated_routine); }
 }  // namespace
 
 int run_program(int argc, char** argv, TranslatedRoutine routine) {
+    install_display_loss_handler();
     frame_pool_init();
     renderer_init();
     mouse_init();

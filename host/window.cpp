@@ -7,6 +7,7 @@
 #include "host/control.h"
 #include "host/private/mouse_callbacks.h"
 #include "host/private/threads.h"
+#include "host/private/window_keys.h"
 #include "display/renderer.h"
 #include "input/keyboard.h"
 #include "platform/expose_hook.h"
@@ -24,13 +25,6 @@ void on_special(int key, int, int) { on_special_key(key, true); }
 void on_special_up(int key, int, int) { on_special_key(key, false); }
 
 void on_close_requested() { close_request.store(1, std::memory_order_release); }
-void on_hooked_key(int code, bool down) {
-    if (down) {
-        key_down(code);
-    } else {
-        key_up(code);
-    }
-}
 
 }  // namespace
 
@@ -47,7 +41,10 @@ void run_window(int argc, char** argv) {
     set_message_box_owner(static_cast<unsigned long>(glXGetCurrentDrawable()));
     place_window_without_manager(display, static_cast<unsigned long>(glXGetCurrentDrawable()),
                                  640, 400);
-    install_window_event_hooks(display, WindowEventSink{on_close_requested, on_hooked_key});
+    WindowEventSink sink{};
+    sink.close_requested = on_close_requested;
+    add_window_key_sink(&sink);
+    install_window_event_hooks(display, static_cast<unsigned long>(glXGetCurrentDrawable()), sink);
     set_redraw_window(static_cast<unsigned long>(glXGetCurrentDrawable()));
     install_expose_hook(display, static_cast<unsigned long>(glXGetCurrentDrawable()),
                         renderer_window_exposed);
@@ -56,6 +53,8 @@ void run_window(int argc, char** argv) {
     if (glew_status != GLEW_OK) alert(reinterpret_cast<const char*>(glewGetErrorString(glew_status)));
     if (glew_status == GLEW_OK && GLEW_EXT_framebuffer_object) fbo_supported.store(1);
 
+    // The key callbacks get keys only when the window hooks cannot read the keyboard themselves
+    // (a server without the XKB extension).
     set_modifier_source(glut_modifiers);
     glutDisplayFunc(renderer_display);
     glutTimerFunc(8, renderer_timer, 0);

@@ -18,7 +18,14 @@ void key_event_push(int32_t code, bool keypad) {
 void key_event_reset() { key_events.clear(); }
 
 int32_t next_key_event() {
+    int32_t keypad = 0;
+    return next_key_event_with_flag(&keypad);
+}
+
+int32_t next_key_event_with_flag(int32_t* keypad) {
     uint64_t entry = 0;
+    *keypad = 0;
     if (!key_events.pop(&entry)) return 0;
+    *keypad = static_cast<int32_t>(entry >> 32);
     return static_cast<int32_t>(static_cast<uint32_t>(entry));
 }

@@ -1,10 +1,10 @@
 // Keyboard intake: key codes, held keys, the BIOS key buffer, key events, port scan codes.
 //
 // Threads: the handlers (on_char_key, on_special_key, key_down, key_up, held_keys_add,
-// held_keys_remove, update_shift_flags) run on the window thread and, for the lock-key
-// synchronisation, on the refresh thread; they serialise among themselves. The readers
-// (read_key, take_queued_key, next_key_event, next_scan_code, is_key_held, clear_key_buffers)
-// run on the program thread and never wait for the handlers.
+// held_keys_remove, set_lock_state, update_shift_flags) run on the window thread and, for the
+// lock-key synchronisation, on the refresh thread; they serialise among themselves. The readers
+// (read_key, take_queued_key, next_key_event[_with_flag], next_scan_code, is_key_held,
+// clear_key_buffers) run on the program thread and never wait for the handlers.
 #pragma once
 
 #include <atomic>
@@ -58,6 +58,9 @@ void key_up(int32_t code);
 // Enters or removes a state code (such as 200011) without a key event. Lock sync.
 void held_keys_add(int32_t code);
 void held_keys_remove(int32_t code);
+// Brings a lock state (Caps Lock 100301, Num Lock 100300) in line with the desktop's toggle:
+// key_down or key_up of the code when it differs, then the shift bytes. Lock sync, keypad keys.
+void set_lock_state(int32_t code, bool on);
 // Rewrites the BIOS shift-state bytes 0x417, 0x418 and 0x496 from the held keys.
 void update_shift_flags();
 
@@ -67,6 +70,8 @@ string_desc* read_key();
 int32_t take_queued_key();
 // The oldest key event (a press as its code, a release negated), 0 when there is none.
 int32_t next_key_event();
+// The same, with the event's keypad flag (1 for a keypad key) in *keypad.
+int32_t next_key_event_with_flag(int32_t* keypad);
 // The oldest keyboard-port byte (make or break code), -1 when there is none.
 int32_t next_scan_code();
 // 1 when the key (or its keypad twin) is held, else 0.

@@ -257,9 +257,11 @@ void take_focus(Dialog* dialog) {
     dialog->focus_taken = true;
 }
 
-// The answer when the box is dismissed without choosing: No for Yes/No, OK for OK.
-MessageBoxAnswer cancel_answer(const Dialog& dialog) {
-    return dialog.buttons == MessageBoxButtons::YesNo ? MessageBoxAnswer::No : MessageBoxAnswer::Ok;
+// Escape and the close button dismiss an OK box as OK. A Yes/No box cannot be dismissed: only
+// a choice answers it, since a dismissal taken as No would stop the program unasked.
+std::optional<MessageBoxAnswer> dismissal(const Dialog& dialog) {
+    if (dialog.buttons == MessageBoxButtons::YesNo) return std::nullopt;
+    return MessageBoxAnswer::Ok;
 }
 
 std::optional<MessageBoxAnswer> key_answer(const Dialog& dialog, XKeyEvent* event) {
@@ -273,7 +275,7 @@ std::optional<MessageBoxAnswer> key_answer(const Dialog& dialog, XKeyEvent* even
         case XK_KP_Enter:
             return dialog.layout.buttons.front().answer;
         case XK_Escape:
-            return cancel_answer(dialog);
+            return dismissal(dialog);
         default:
             return std::nullopt;
     }
@@ -323,7 +325,7 @@ std::optional<MessageBoxAnswer> handle_event(Dialog* dialog, XEvent* event) {
         case ClientMessage:
             if (event->xclient.message_type == dialog->atoms.wm_protocols &&
                 static_cast<Atom>(event->xclient.data.l[0]) == dialog->atoms.wm_delete_window) {
-                return cancel_answer(*dialog);
+                return dismissal(*dialog);
             }
             break;
         default:

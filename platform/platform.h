@@ -10,6 +10,11 @@ int64_t clock_ms();
 void sleep_ms(int32_t ms);
 // Ends the process at once with the exit code, without running static destructors. Any thread.
 [[noreturn]] void process_exit(int code);
+// What runs when a connection to the X server breaks, on the first thread that notices; it must
+// end the process. Every other thread that notices waits for that end. Set before any thread
+// opens a connection.
+using DisplayLostHandler = void (*)();
+void set_display_lost_handler(DisplayLostHandler handler);
 // Full path of the running executable, empty when it cannot be read.
 std::string executable_path();
 
@@ -18,7 +23,8 @@ enum class MessageBoxModality { Application, System };
 enum class MessageBoxAnswer { Ok, Yes, No, Failed };
 
 // A real modal X11 dialog: caption as its title, the text, OK or Yes/No buttons, kept above
-// other windows, answered by mouse or keyboard (Y, N, Enter, Escape). Blocks the calling thread.
+// other windows, answered by mouse or keyboard (Y, N, Enter; Escape and the close button only
+// dismiss an OK box, a Yes/No box stays). Blocks the calling thread.
 MessageBoxAnswer native_message_box(const char* text, const char* caption, MessageBoxButtons buttons,
                                     MessageBoxModality modality);
 // The X11 window that owns later dialogs (0: none). Written once by the window thread.

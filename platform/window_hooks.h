@@ -1,16 +1,24 @@
-// Window events that freeglut does not deliver: the close request and the Pause, Break and
-// Scroll Lock keys, caught as Xlib converts them from the wire; Ctrl+Enter made a line feed.
+// Window events that freeglut does not deliver, caught as Xlib converts them from the wire:
+// the close request, and the whole keyboard read by keycode.
 #pragma once
 
+// Runs on the window thread while freeglut reads its events.
 struct WindowEventSink {
-    void (*close_requested)();           // the window manager asked the window to close
-    void (*key_changed)(int code, bool down); // runtime key code of Pause, Break or Scroll Lock
+    void (*close_requested)();  // the window manager asked the window to close
+    // A key pressed or released, as a runtime key code, in the order X delivered them. A
+    // release always carries its press's code. Pause (100019), Break (100318: Pause or Scroll
+    // Lock with Ctrl), the keypad's own codes, and 7 for a character with no single-byte form.
+    void (*key_changed)(int code, bool down);
+    // A Shift, Ctrl or Alt key found down (or gone up) at a focus change, where no key event
+    // may be made for it: held or released without one.
+    void (*held_changed)(int code, bool held);
+    int (*key_held)(int code);       // whether the runtime holds a key code
+    void (*num_lock_seen)(bool on);  // Num Lock as a keypad key's event carries it
 };
 
-// Installs the hooks on the window's X connection. Window thread only, after the window exists;
-// the sink runs on the window thread while freeglut reads its events. The codes passed are
-// 100019 (Pause), 100318 (Break: Pause or Scroll Lock with Ctrl) and 100302 (Scroll Lock).
-void install_window_event_hooks(void* x_display, const WindowEventSink& sink);
+// Installs the hooks on the window's X connection. Window thread only, after the window exists.
+void install_window_event_hooks(void* x_display, unsigned long x_window,
+                                const WindowEventSink& sink);
 
 // Asks the window thread to redraw now (an Expose event through a private connection of the
 // calling thread), so a new frame need not wait for the next redisplay timer. Any thread other

@@ -69,6 +69,31 @@ TEST_F(ErrorDialogE2E, NoStopsTheProgram) {
     EXPECT_EQ(driver.wait_exit(), 0);
 }
 
+// Under a window manager: Escape and the close button leave the box up and the program
+// waiting; a later Y still answers it and the program goes on to its next error.
+TEST_F(ErrorDialogE2E, EscapeAndTheCloseButtonLeaveTheBoxOpen) {
+    if (!XSession::window_manager_available()) GTEST_SKIP() << "openbox is not installed";
+    ASSERT_TRUE(driver.session.start_window_manager()) << driver.session.error();
+    ASSERT_TRUE(driver.start(kErrorDemo, {"continue"}));
+    const Window box = driver.session.find_window("Unhandled Error #5", ScreenDriver::kTimeoutMs);
+    ASSERT_NE(box, 0u);
+    // openbox may give the focus to the game's window when it maps it after the box: the keys
+    // go to the box as a player's click on it would send them.
+    ASSERT_TRUE(driver.session.focus(box));
+    ASSERT_TRUE(driver.session.press_key(XK_Escape));
+    ASSERT_TRUE(driver.session.close_window(box));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(driver.session.find_window("Unhandled Error #5", 0), box);
+    EXPECT_EQ(driver.wait_exit(0), XSession::kTimedOut) << "the program waits for an answer";
+    ASSERT_TRUE(driver.session.focus(box));
+    ASSERT_TRUE(driver.session.press_key(XK_y));
+    const Window next = driver.session.find_window("Unhandled Error #9", ScreenDriver::kTimeoutMs);
+    ASSERT_NE(next, 0u) << "Y answered the box and the program went on";
+    ASSERT_TRUE(driver.session.focus(next));
+    ASSERT_TRUE(driver.session.press_key(XK_n));
+    EXPECT_EQ(driver.wait_exit(), 0);
+}
+
 TEST_F(ErrorDialogE2E, CriticalErrorShowsItsBoxAndEnds) {
     ASSERT_TRUE(driver.start(kErrorDemo, {"critical"}));
     answer_boxes({{"Critical Error #4", "Out of memory", XK_Return}});

@@ -17,6 +17,8 @@ constexpr int kTimeoutMs = 5000;
 
 // The demo's exit codes: 10 plus the answer.
 constexpr int kExitOk = 10, kExitYes = 11, kExitNo = 12;
+// Expected of a dismissal that does not answer: the box stays until Y answers it.
+constexpr int kStaysOpen = -1;
 
 enum class Action { Key, Click, Close };
 
@@ -68,10 +70,10 @@ TEST_F(MessageBoxE2E, AnswersKeysClicksAndTheCloseRequest) {
         {"Y answers Yes", "yesno", Action::Key, XK_y, 0, kExitYes},
         {"N answers No", "yesno", Action::Key, XK_n, 0, kExitNo},
         {"Enter is Yes", "yesno", Action::Key, XK_Return, 0, kExitYes},
-        {"Escape is No", "yesno", Action::Key, XK_Escape, 0, kExitNo},
+        {"Escape leaves Yes/No open", "yesno", Action::Key, XK_Escape, 0, kStaysOpen},
         {"click on Yes", "yesno", Action::Click, 0, 0, kExitYes},
         {"click on No", "yesno", Action::Click, 0, 1, kExitNo},
-        {"close button is No", "yesno", Action::Close, 0, 0, kExitNo},
+        {"close button leaves Yes/No open", "yesno", Action::Close, 0, 0, kStaysOpen},
         {"Enter is OK", "ok", Action::Key, XK_Return, 0, kExitOk},
         {"Escape is OK", "ok", Action::Key, XK_Escape, 0, kExitOk},
         {"click on OK", "ok", Action::Click, 0, 0, kExitOk},
@@ -86,6 +88,13 @@ TEST_F(MessageBoxE2E, AnswersKeysClicksAndTheCloseRequest) {
         if (c.action == Action::Click)
             click_button(box, c.button, c.buttons == std::string("ok") ? 1 : 2);
         if (c.action == Action::Close) session.close_window(box);
+        if (c.expected_exit == kStaysOpen) {
+            EXPECT_EQ(session.wait_exit(300), XSession::kTimedOut) << c.name;
+            EXPECT_EQ(session.find_window(c.name, 0), box) << c.name;
+            session.press_key(XK_y);
+            EXPECT_EQ(finish(), kExitYes) << c.name;
+            continue;
+        }
         EXPECT_EQ(finish(), c.expected_exit) << c.name;
     }
 }

@@ -27,6 +27,7 @@ extern char** environ;
 namespace {
 
 constexpr const char* kXvfbPath = "/usr/bin/Xvfb";
+constexpr const char* kOpenboxPath = "/usr/bin/openbox";
 constexpr int kServerStartTimeoutMs = 10000;
 constexpr int kServerStopTimeoutMs = 3000;
 constexpr int kPollIntervalMs = 5;
@@ -145,6 +146,44 @@ bool viewable(Display* display, Window window) {
 
 bool XSession::xvfb_available() { return !find_xvfb().empty(); }
 
+bool XSession::window_manager_available() { return access(kOpenboxPath, X_OK) == 0; }
+
+// An EWMH window manager names its check window on the root once it manages the screen.
+bool XSession::start_window_manager() {
+    if (!ok()) return false;
+    if (!window_manager_available()) return fail("openbox is not installed");
+    window_manager_pid_ = spawn({{kOpenboxPath, "--sm-disable"},
+                                 environment_with_display(display_name()),
+                                 -1,
+                                 log_path_,
+                                 SIGTERM});
+    const auto deadline = deadline_after(kServerStartTimeoutMs);
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    for (;;) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data);
+        if (data) XFree(data);
+        if (count == 1) return true;
+        if (ms_until(deadline) == 0) return fail("openbox did not start: " + file_text(log_path_));
+        sleep_for_ms(kPollIntervalMs * 4);
+    }
+}
+
+void XSession::kill_server() {
+    // The connection dies with the server: it is dropped without a word, since any request
+    // on it would now end this process through Xlib's I/O error handler.
+    display_ = nullptr;
+    if (server_pid_ > 0) {
+        kill(server_pid_, SIGKILL);
+        waitpid(server_pid_, nullptr, 0);
+    }
+    server_pid_ = -1;
+}
+
 XSession::XSession() {
     XSetErrorHandler(ignore_x_error);
     if (!start_server()) stop_server();
@@ -221,6 +260,11 @@ bool XSession::connect() {
 }
 
 void XSession::stop_server() {
+    if (window_manager_pid_ > 0) {
+        kill(window_manager_pid_, SIGKILL);
+        waitpid(window_manager_pid_, nullptr, 0);
+    }
+    window_manager_pid_ = -1;
     if (display_) XCloseDisplay(display_);
     display_ = nullptr;
     if (server_pid_ > 0) {
@@ -402,24 +446,29 @@ void XSession::apply_focus() {
 }
 
 // A keycode with no symbols at all, bound to the keysym: how a key that the keymap lacks is
-// typed. The binding stays for the rest of the session and is reused.
+// typed. Each keysym keeps its keycode for the rest of the session.
 KeyCode XSession::bind_spare_keycode(KeySym keysym) {
+    for (const auto& [bound, keycode] : spare_keycodes_) {
+        if (bound == keysym) return keycode;
+    }
     int min_code = 0, max_code = 0, per_code = 0;
     XDisplayKeycodes(display_, &min_code, &max_code);
     KeySym* map = XGetKeyboardMapping(display_, static_cast<KeyCode>(min_code),
                                       max_code - min_code + 1, &per_code);
-    for (int code = max_code; map && !spare_keycode_ && code >= min_code; --code) {
+    KeyCode spare = 0;
+    for (int code = max_code; map && !spare && code >= min_code; --code) {
         const KeySym* syms = map + (code - min_code) * per_code;
         if (std::all_of(syms, syms + per_code, [](KeySym s) { return s == NoSymbol; })) {
-            spare_keycode_ = static_cast<KeyCode>(code);
+            spare = static_cast<KeyCode>(code);
         }
     }
     if (map) XFree(map);
-    if (!spare_keycode_) return 0;
-    XChangeKeyboardMapping(display_, spare_keycode_, 1, &keysym, 1);
+    if (!spare) return 0;
+    XChangeKeyboardMapping(display_, spare, 1, &keysym, 1);
     XSync(display_, False);
     sleep_for_ms(kRemapSettleMs);
-    return spare_keycode_;
+    spare_keycodes_.emplace_back(keysym, spare);
+    return spare;
 }
 
 // The key of a keysym and the modifiers of the shift level that the keysym sits on, taken

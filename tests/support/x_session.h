@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Pixels of a window as 0xAARRGGBB with alpha 0xFF, row after row from the top.
@@ -44,6 +45,8 @@ class XSession {
 
     // Whether the Xvfb executable is installed.
     static bool xvfb_available();
+    // Whether Debian's openbox window manager is installed.
+    static bool window_manager_available();
 
     XSession();
     ~XSession();
@@ -56,6 +59,12 @@ class XSession {
     // ":N", for DISPLAY.
     std::string display_name() const;
     Display* display() const { return display_; }
+
+    // Runs openbox on this server until the session ends; true once it manages windows.
+    bool start_window_manager();
+    // Kills the X server as a crash or a lost connection would; the session is then unusable
+    // (ok() is false) and only wait_exit and kill_program still work.
+    void kill_server();
 
     // Starts a program with DISPLAY set to this server; false when it cannot be started or one
     // is still running.
@@ -119,13 +128,16 @@ class XSession {
 
     Display* display_ = nullptr;
     pid_t server_pid_ = -1;
+    pid_t window_manager_pid_ = -1;
     int display_number_ = -1;
     std::string log_path_;
     std::string error_;
     pid_t program_pid_ = -1;
     int program_status_ = kNoProgram;
     Window target_ = 0;
-    KeyCode spare_keycode_ = 0;
+    // Keysyms the key map lacked, each bound to a spare keycode of its own: rebinding one
+    // keycode could change a key the program has not read yet.
+    std::vector<std::pair<KeySym, KeyCode>> spare_keycodes_;
 };
 
 // Skips the current test when Xvfb is missing; CI installs it, so the skip is for laptops.

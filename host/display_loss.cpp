@@ -1,0 +1,25 @@
+// The end of the process when the X server goes away: files closed, one line, exit code 1.
+#include "host/private/display_loss.h"
+
+#include <errno.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "files/files.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Nothing here may touch an X connection: they all died with the server.
+void end_after_display_loss() {
+    const std::string line =
+        std::string(program_invocation_short_name) + ": the connection to the X display was lost\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+    close_all_files();
+    process_exit(1);
+}
+
+}  // namespace
+
+void install_display_loss_handler() { set_display_lost_handler(end_after_display_loss); }
