@@ -9,6 +9,7 @@
 // ranges are exclusive locks on the same descriptor; reads and writes of the other openers ask
 // before touching their bytes, since Linux locks bind only those who ask.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -116,6 +117,9 @@ int32_t share_attach(int32_t slot, int fd, const std::string& path) {
     state = share_state{};
     const file_record* record = file_slot_record(slot);
     if (!record) return kSlotNotInUse;
+    // Devices and pipes (/dev/null, a FIFO) have no bytes to share out.
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
     state.fd = open_lock_descriptor(fd, path, &state.readable, &state.writable);
     // A file we may neither read nor write again takes part in no sharing.
     if (state.fd < 0) return 0;
