@@ -23,6 +23,7 @@ void run_translated_routine() { program_thread_main(translated_routine); }
 }  // namespace
 
 int run_program(int argc, char** argv, TranslatedRoutine routine) {
+    require_x_display(argc, argv);
     frame_pool_init();
     renderer_init();
     fonts_and_palettes_init();

@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
+echo "Configuring the debug build in build/default (about 10 s the first time)..."
 cmake --preset default >/dev/null
+echo "Building the runtime, the game and the tests (several minutes the first time)..."
 cmake --build --preset default
 ctest --preset default "$@"
