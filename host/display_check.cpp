@@ -19,7 +19,8 @@ void require_x_display(int argc, char** argv) {
     const std::string name = x_display_name(argc, argv);
     if (x_display_reachable(name)) return;
     const char* program = program_name(argc, argv);
-    const std::string why = name.empty() ? "none is set (DISPLAY is empty)" : "\"" + name + "\" cannot be opened";
+    const std::string why =
+        name.empty() ? "none is set (DISPLAY is empty)" : "\"" + name + "\" cannot be opened";
     std::fprintf(stderr,
                  "%s needs an X display and %s: start it from a desktop, over `ssh -X`, or with "
                  "`xvfb-run %s`.\n",

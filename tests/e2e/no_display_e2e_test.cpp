@@ -33,18 +33,20 @@ TEST(NoDisplayE2E, SaysHowToGetADisplayInOneLine) {
     };
     const Case cases[] = {
         {"DISPLAY unset", "cd / && env -u DISPLAY " + game, "none is set"},
-        {"DISPLAY names no server", "cd /tmp && DISPLAY=:4093 " + game, "\":4093\" cannot be opened"},
+        {"DISPLAY names no server", "cd /tmp && DISPLAY=:4093 " + game,
+         "\":4093\" cannot be opened"},
         {"-display names no server", "cd / && env -u DISPLAY " + game + " -display :4094",
          "\":4094\" cannot be opened"},
     };
     for (const Case& c : cases) {
         const ShellRun run = run_shell(c.command);
-        EXPECT_EQ(run.exit_code, 1) << c.name << ": " << run.output;
-        EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << c.name << ": not one line: " << run.output;
-        EXPECT_NE(run.output.find("keldora needs an X display"), std::string::npos) << c.name << ": " << run.output;
-        EXPECT_NE(run.output.find(c.names_display), std::string::npos) << c.name << ": " << run.output;
+        const std::string context = std::string(c.name) + ": " + run.output;
+        EXPECT_EQ(run.exit_code, 1) << context;
+        EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << "not one line, " << context;
+        EXPECT_NE(run.output.find("keldora needs an X display"), std::string::npos) << context;
+        EXPECT_NE(run.output.find(c.names_display), std::string::npos) << context;
         EXPECT_NE(run.output.find("`ssh -X`, or with `xvfb-run keldora`"), std::string::npos)
-            << c.name << ": " << run.output;
+            << context;
     }
 }
 
