@@ -38,7 +38,7 @@ enter_ready() {
   cp /etc/resolv.conf "$root/etc/resolv.conf"
 }
 in_root() { local root=$1; shift; chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb \
-  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin:/usr/games "$@"; }
+  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin:/usr/local/games:/usr/games "$@"; }
 
 # Seconds until a window titled "Untitled" shows on the display, or fails after a limit.
 wait_for_window() {
