@@ -8,6 +8,9 @@ using TranslatedRoutine = void (*)();
 // Process entry: builds the runtime, starts the program, timer and refresh threads, opens the
 // window and gives the main thread to the event loop for good. Main thread only.
 int run_program(int argc, char** argv, TranslatedRoutine routine);
+// Ends the process with code 1 and one line on stderr that says how to get an X display when
+// the window's display cannot be opened. Main thread, before anything else.
+void require_x_display(int argc, char** argv);
 
 // END: closes files, shows "Press any key to continue" on the last row, waits for a new key
 // and asks the refresh thread to end the process. Program thread only; never returns.

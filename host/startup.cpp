@@ -26,6 +26,7 @@ void run_translated_routine() { program_thread_main(translated_routine); }
 }  // namespace
 
 int run_program(int argc, char** argv, TranslatedRoutine routine) {
+    require_x_display(argc, argv);
     install_display_loss_handler();
     frame_pool_init();
     renderer_init();

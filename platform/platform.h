@@ -17,6 +17,10 @@ using DisplayLostHandler = void (*)();
 void set_display_lost_handler(DisplayLostHandler handler);
 // Full path of the running executable, empty when it cannot be read.
 std::string executable_path();
+// The X display the window will use: the "-display name" argument, else $DISPLAY, else "".
+std::string x_display_name(int argc, char** argv);
+// Whether an X connection to the named display opens (it is closed again). Any thread.
+bool x_display_reachable(const std::string& name);
 
 enum class MessageBoxButtons { Ok, YesNo };
 enum class MessageBoxModality { Application, System };
