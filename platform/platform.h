@@ -10,6 +10,10 @@ int64_t clock_ms();
 void sleep_ms(int32_t ms);
 // Ends the process at once with the exit code, without running static destructors. Any thread.
 [[noreturn]] void process_exit(int code);
+// A step process_exit runs first, such as giving a terminal back its mode. Set once at start-up.
+void set_exit_cleanup(void (*cleanup)());
+// True when an X display can be opened now (the trial connection is closed again).
+bool x_display_opens();
 // Full path of the running executable, empty when it cannot be read.
 std::string executable_path();
 
