@@ -15,10 +15,14 @@ enum class FrontendKind { Window, Terminal, Neither };
 // What the command line or the environment asks for.
 enum class FrontendRequest { Automatic, Window, Terminal, Help, Bad };
 
-// Takes the runtime's own options (--window, --terminal, --help) from the start of argv, up to
-// the first other argument or "--" (itself taken too), so COMMAND$ never sees them. Returns the
-// request, the last option winning; argc shrinks to match.
-FrontendRequest take_frontend_options(int* argc, char** argv);
+struct FrontendOptions {
+    FrontendRequest request = FrontendRequest::Automatic;  // the last of them wins; Help wins
+    bool final_screen = false;  // --final-screen: print the last page after a terminal game
+};
+// Takes the runtime's own options (--window, --terminal, --final-screen, --help) from the start
+// of argv, up to the first other argument or "--" (itself taken too), so COMMAND$ never sees
+// them; argc shrinks to match.
+FrontendOptions take_frontend_options(int* argc, char** argv);
 // KELDORA_FRONTEND=window|terminal; Automatic when unset or empty, Bad for another value.
 FrontendRequest frontend_request_from_environment(const char* value);
 // The choice: a request wins; otherwise the window when a display opens, the terminal when

@@ -16,8 +16,8 @@ const Frontend* chosen = nullptr;
 
 }  // namespace
 
-FrontendRequest take_frontend_options(int* argc, char** argv) {
-    FrontendRequest request = FrontendRequest::Automatic;
+FrontendOptions take_frontend_options(int* argc, char** argv) {
+    FrontendOptions options;
     int taken = 0;
     for (int i = 1; i < *argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) {
@@ -25,13 +25,18 @@ FrontendRequest take_frontend_options(int* argc, char** argv) {
             break;
         }
         const FrontendRequest found = option_request(argv[i]);
-        if (found == FrontendRequest::Automatic) break;
-        if (request != FrontendRequest::Help) request = found;
+        if (std::strcmp(argv[i], "--final-screen") == 0) {
+            options.final_screen = true;
+        } else if (found == FrontendRequest::Automatic) {
+            break;
+        } else if (options.request != FrontendRequest::Help) {
+            options.request = found;
+        }
         ++taken;
     }
     for (int i = 1 + taken; i <= *argc; ++i) argv[i - taken] = argv[i];  // argv[argc] is null
     *argc -= taken;
-    return request;
+    return options;
 }
 
 FrontendRequest frontend_request_from_environment(const char* value) {
@@ -54,10 +59,11 @@ std::string frontend_usage(const char* program) {
     std::string text = "Usage: ";
     text += program ? program : "keldora";
     text +=
-        " [--window | --terminal | --help] [--] [program arguments]\n"
-        "  --window    play in an X window (the default when a display opens)\n"
-        "  --terminal  play in this terminal (the default without a display)\n"
-        "  --help      show this text\n"
+        " [--window | --terminal] [--final-screen] [--help] [--] [program arguments]\n"
+        "  --window        play in an X window (the default when a display opens)\n"
+        "  --terminal      play in this terminal (the default without a display)\n"
+        "  --final-screen  in a terminal, print the last page as plain text after the end\n"
+        "  --help          show this text\n"
         "KELDORA_FRONTEND=window or =terminal chooses the same way; an option wins over it.\n"
         "These options are read only before the program's own arguments and never reach\n"
         "COMMAND$; \"--\" ends them.\n";

@@ -30,7 +30,8 @@ const Frontend terminal_frontend{terminal_open, run_terminal, terminal_present, 
 }  // namespace
 
 const Frontend* select_frontend(int* argc, char** argv) {
-    FrontendRequest request = take_frontend_options(argc, argv);
+    const FrontendOptions options = take_frontend_options(argc, argv);
+    FrontendRequest request = options.request;
     if (request == FrontendRequest::Help) {
         std::fputs(frontend_usage(argv[0]).c_str(), stdout);
         std::exit(0);
@@ -49,6 +50,7 @@ const Frontend* select_frontend(int* argc, char** argv) {
             break;
         case FrontendKind::Terminal:
             set_frontend(&terminal_frontend);
+            set_final_screen_copy(options.final_screen);
             break;
         case FrontendKind::Neither:
             refuse(kNoFrontendMessage);

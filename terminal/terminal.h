@@ -19,6 +19,8 @@ void terminal_present();
 // Gives the terminal back its mode, the normal screen, the cursor and the colours. Any thread
 // or a signal handler (async-signal-safe); only the first call does anything.
 void terminal_restore();
+// After the process's last exit step, print the last page as plain UTF-8 text. Start-up.
+void set_final_screen_copy(bool on);
 
 // How many colours the terminal shows, from COLORTERM and TERM.
 enum class ColourDepth { Ansi16, Palette256, TrueColour };

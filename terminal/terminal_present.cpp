@@ -156,3 +156,55 @@ void terminal_open() {
         process_exit(1);
     }
 }
+
+namespace {
+
+// Written once by start-up; read at exit.
+std::atomic<bool> final_screen_copy{false};
+
+// The last page as plain text: trailing spaces and empty rows dropped.
+std::string page_text() {
+    std::string text;
+    size_t kept = 0;
+    for (int32_t row = 0; row < page.rows; ++row) {
+        std::string line;
+        for (int32_t column = 0; column < page.columns; ++column) {
+            append_utf8(line, page.cells[size_t(row) * page.columns + column].glyph);
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        text += line + "\n";
+        if (!line.empty()) kept = text.size();
+    }
+    text.resize(kept);
+    return text;
+}
+
+void write_plain(const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+}  // namespace
+
+void set_final_screen_copy(bool on) { final_screen_copy.store(on); }
+
+void terminal_exit() {
+    const bool was_raw = terminal_raw.load();
+    terminal_restore();
+    if (!was_raw || !final_screen_copy.load()) return;
+    // The refresh thread may be painting; a paint that never lets go (a crash inside it) costs
+    // only the copy.
+    for (int tries = 0; tries < 100; ++tries) {
+        if (paint_mutex.try_lock()) {
+            const std::string text = page_text();
+            paint_mutex.unlock();
+            write_plain(text);
+            return;
+        }
+        sleep_ms(1);
+    }
+}

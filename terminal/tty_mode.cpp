@@ -82,8 +82,8 @@ bool tty_enter() {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     install_handlers();
-    set_exit_cleanup(terminal_restore);
-    std::atexit(terminal_restore);
+    set_exit_cleanup(terminal_exit);
+    std::atexit(terminal_exit);
     if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) != 0) return false;
     terminal_raw.store(true);
     write_raw(kEnter, sizeof kEnter - 1);

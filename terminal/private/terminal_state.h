@@ -16,6 +16,8 @@ extern std::atomic<bool> terminal_raw;
 
 // Enters raw mode and the alternate screen; installs the restore hooks. Main thread.
 bool tty_enter();
+// process_exit and atexit: terminal_restore, then the copy of the last page when asked for.
+void terminal_exit();
 // Writes all bytes to standard output. Under paint_mutex.
 void terminal_write(const std::string& bytes);
 // Composes the last page with the notices and the dialog and writes the difference.

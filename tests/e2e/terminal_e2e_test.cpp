@@ -2,6 +2,7 @@
 // X display, keys typed with send-keys, the pane read with capture-pane, the terminal's mode
 // compared before and after every exit.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <random>
@@ -155,6 +156,35 @@ TEST_P(TerminalCtrlC, StopsWithZeroAndGivesTheTerminalBack) {
 INSTANTIATE_TEST_SUITE_P(EachPrompt, TerminalCtrlC,
                          ::testing::Values(Prompt::Rules, Prompt::Guess, Prompt::PlayAgain,
                                            Prompt::End));
+
+// SIGTERM and SIGHUP run the shutdown sequence, which gives the terminal back on its way out.
+TEST_F(TerminalE2E, TerminationSignalsGiveTheTerminalBack) {
+    for (int signal_number : {SIGTERM, SIGHUP}) {
+        TmuxSession session;
+        ASSERT_TRUE(session.start(kKeldora)) << signal_number;
+        ASSERT_TRUE(session.wait_for_text("Rules (Y/N)?")) << session.capture();
+        const int pid = session.program_pid();
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(kill(pid, signal_number), 0);
+        EXPECT_GE(session.wait_exit(), 0) << signal_number;
+        EXPECT_EQ(session.stty_before(), session.stty_after()) << signal_number;
+        EXPECT_EQ(session.capture().find("KELDORA"), std::string::npos) << session.capture();
+    }
+}
+
+TEST_F(TerminalE2E, FinalScreenOptionPrintsTheLastPageAfterExit) {
+    ASSERT_TRUE(tmux.start(kKeldora, "--final-screen"));
+    ASSERT_TRUE(tmux.wait_for_text("Rules (Y/N)?")) << tmux.capture();
+    std::string screen;
+    ASSERT_TRUE(answer("n", &screen));
+    ASSERT_TRUE(tmux.keys("C-c"));
+    EXPECT_EQ(tmux.wait_exit(), 0);
+    EXPECT_EQ(tmux.stty_before(), tmux.stty_after());
+    const std::vector<std::string> left = lines_of(tmux.capture());
+    ASSERT_GE(left.size(), 5u);
+    EXPECT_EQ(left[0], "Welcome to  *** KELDORA ***");
+    EXPECT_EQ(left[2], "Rules (Y/N)? n") << tmux.capture();
+}
 
 TEST_F(TerminalE2E, ErrorDialogIsAFramedBoxAnsweredYesThenNo) {
     ASSERT_TRUE(tmux.start(kErrorDemo, "continue"));

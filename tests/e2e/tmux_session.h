@@ -97,6 +97,17 @@ public:
         }
         return -1;
     }
+    // The program's process id (the pane's shell's child), 0 when there is none.
+    int program_pid() {
+        const std::string shell = output("display-message -p -t main '#{pane_pid}'");
+        FILE* pipe = popen(("pgrep -P " + std::to_string(std::atoi(shell.c_str()))).c_str(), "r");
+        if (!pipe) return 0;
+        int pid = 0;
+        if (std::fscanf(pipe, "%d", &pid) != 1) pid = 0;
+        pclose(pipe);
+        return pid;
+    }
+
     std::string stty_before() { return file("before"); }
     std::string stty_after() { return file("after"); }
 

@@ -13,6 +13,7 @@ TEST(FrontendChoice, OptionsAreTakenOutBeforeTheProgramsArguments) {
         std::vector<std::string> args;
         FrontendRequest request;
         std::vector<std::string> left;
+        bool final_screen = false;
     } cases[] = {
         {{"prog"}, FrontendRequest::Automatic, {"prog"}},
         {{"prog", "--terminal", "a", "b"}, FrontendRequest::Terminal, {"prog", "a", "b"}},
@@ -21,6 +22,8 @@ TEST(FrontendChoice, OptionsAreTakenOutBeforeTheProgramsArguments) {
         {{"prog", "--", "--terminal"}, FrontendRequest::Automatic, {"prog", "--terminal"}},
         {{"prog", "--window", "--", "--help"}, FrontendRequest::Window, {"prog", "--help"}},
         {{"prog", "--help", "--terminal"}, FrontendRequest::Help, {"prog"}},
+        {{"prog", "--final-screen", "x"}, FrontendRequest::Automatic, {"prog", "x"}, true},
+        {{"prog", "x", "--final-screen"}, FrontendRequest::Automatic, {"prog", "x", "--final-screen"}},
     };
     for (const Case& c : cases) {
         std::vector<char*> argv;
@@ -28,7 +31,9 @@ TEST(FrontendChoice, OptionsAreTakenOutBeforeTheProgramsArguments) {
         argv.push_back(nullptr);
         int argc = static_cast<int>(c.args.size());
         const std::string name = testing::PrintToString(c.args);
-        EXPECT_EQ(take_frontend_options(&argc, argv.data()), c.request) << name;
+        const FrontendOptions options = take_frontend_options(&argc, argv.data());
+        EXPECT_EQ(options.request, c.request) << name;
+        EXPECT_EQ(options.final_screen, c.final_screen) << name;
         ASSERT_EQ(argc, static_cast<int>(c.left.size())) << name;
         for (int i = 0; i < argc; ++i) EXPECT_EQ(argv[i], c.left[i]) << name;
         EXPECT_EQ(argv[argc], nullptr) << name;
