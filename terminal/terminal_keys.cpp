@@ -14,6 +14,10 @@ namespace {
 // How long an Escape waits for the rest of a sequence: terminals send a sequence in one go,
 // so a longer pause means the Escape key itself.
 constexpr int kEscapeTimeoutMs = 25;
+// After a key, the page is looked at this often for this long: the program takes a key within
+// its 10 ms poll, and its echo then reaches the terminal without waiting for the next frame.
+constexpr int kFollowUpStepMs = 2;
+constexpr int64_t kFollowUpMs = 16;
 
 // Modifiers go down before the key and up after it, as a player's fingers would.
 void deliver(const TermKey& key) {
@@ -50,9 +54,14 @@ void run_terminal(int, char**) {
     KeyDecoder decoder;
     std::vector<TermKey> keys;
     uint8_t buffer[4096];
+    int64_t follow_up_until = 0;
     for (;;) {
+        const bool following = clock_ms() < follow_up_until;
+        const int timeout = following ? kFollowUpStepMs : decoder.waiting() ? kEscapeTimeoutMs : -1;
         pollfd input{STDIN_FILENO, POLLIN, 0};
-        const int ready = poll(&input, 1, decoder.waiting() ? kEscapeTimeoutMs : -1);
+        const int ready = poll(&input, 1, timeout);
+        if (following) terminal_follow_up();
+        if (ready == 0 && following) continue;
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) input_closed();
         keys.clear();
@@ -65,5 +74,6 @@ void run_terminal(int, char**) {
             decoder.feed(buffer, static_cast<size_t>(n), keys);
         }
         for (const TermKey& key : keys) route(key);
+        if (!keys.empty()) follow_up_until = clock_ms() + kFollowUpMs;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/console.h"
 #include "display/fonts.h"
@@ -73,8 +74,35 @@ void read_graphics_notice() {
     write_notice(page, 12, "  A graphics screen mode is showing: it cannot be drawn in a terminal.");
 }
 
-// The page read while no screen rebuild runs; false when a rebuild held it back.
+// What the last read saw, to skip decoding a page that has not changed (an idle prompt).
+std::string last_cells;
+uint32_t last_palette[16] = {};
+uint64_t last_look = ~0ull;
+
+uint64_t look_of(const screen_image& image, int32_t phase) {
+    return uint64_t(image.cursor_col) | uint64_t(image.cursor_row) << 16 |
+           uint64_t(image.cursor_visible) << 32 | uint64_t(image.cursor_start) << 40 |
+           uint64_t(image.cursor_stop) << 48 | uint64_t(image.wrap_pending & 3) << 56 |
+           uint64_t(phase) << 58 | uint64_t(blink_enabled.load(std::memory_order_relaxed)) << 59;
+}
+
+// True when the text page, its cursor and the blink phase are as last read.
+bool unchanged_since_last_read(const screen_image& image, int32_t phase) {
+    const size_t bytes = size_t(image.width) * image.height * 2;
+    const uint64_t look = look_of(image, phase);
+    if (look == last_look && last_cells.size() == bytes &&
+        std::memcmp(last_cells.data(), image.pixels, bytes) == 0) {
+        return true;
+    }
+    last_look = look;
+    last_cells.assign(reinterpret_cast<const char*>(image.pixels), bytes);
+    return false;
+}
+
+// The page read while no screen rebuild runs; false when a rebuild held it back or nothing
+// changed since the last read.
 bool read_visible_page() {
+    bool fresh = true;
     int32_t requested = 1;
     screen_change_state.compare_exchange_strong(requested, 2, std::memory_order_acq_rel);
     if (screen_change_state.load(std::memory_order_acquire) != 0) return false;
@@ -82,13 +110,22 @@ bool read_visible_page() {
     if (!image || !image->pixels) return false;
     const int32_t phase = (blink_counter.load(std::memory_order_relaxed) >> 3) & 1;
     if (image->mode == 0) {
-        read_text_page(*image, phase);
+        const uint32_t* palette = image->palette ? image->palette : default_palette;
+        // A palette change shows without any cell changing.
+        const bool same_palette = std::memcmp(last_palette, palette, sizeof last_palette) == 0;
+        if (unchanged_since_last_read(*image, phase) && same_palette) {
+            fresh = false;
+        } else {
+            std::memcpy(last_palette, palette, sizeof last_palette);
+            read_text_page(*image, phase);
+        }
     } else {
+        last_look = ~0ull;
         read_graphics_notice();
     }
     requested = 1;
     screen_change_state.compare_exchange_strong(requested, 2, std::memory_order_acq_rel);
-    return true;
+    return fresh || terminal_resized.load(std::memory_order_relaxed);
 }
 
 // The part of the page that fits, with a notice on the last row when some does not.
@@ -145,6 +182,13 @@ void terminal_present() {
     int32_t one_more = -1;
     auto_display.compare_exchange_strong(one_more, 0, std::memory_order_relaxed);
     frame_produced.store(true, std::memory_order_release);
+}
+
+// A key's echo shows as soon as the program has printed it rather than at the next frame.
+void terminal_follow_up() {
+    if (auto_display.load(std::memory_order_acquire) == 0) return;
+    std::lock_guard<std::mutex> lock(paint_mutex);
+    if (!screen_hidden.load(std::memory_order_relaxed) && read_visible_page()) paint_locked();
 }
 
 void terminal_open() {

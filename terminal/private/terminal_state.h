@@ -16,6 +16,9 @@ extern std::atomic<bool> terminal_raw;
 
 // Enters raw mode and the alternate screen; installs the restore hooks. Main thread.
 bool tty_enter();
+// Paints the visible page if the program printed since the last paint (auto display only).
+// Key thread, for a short while after each key.
+void terminal_follow_up();
 // process_exit and atexit: terminal_restore, then the copy of the last page when asked for.
 void terminal_exit();
 // Writes all bytes to standard output. Under paint_mutex.
