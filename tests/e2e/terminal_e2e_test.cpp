@@ -157,6 +157,45 @@ INSTANTIATE_TEST_SUITE_P(EachPrompt, TerminalCtrlC,
                          ::testing::Values(Prompt::Rules, Prompt::Guess, Prompt::PlayAgain,
                                            Prompt::End));
 
+// The palette's exact colours where the terminal has 24 bits, the nearest of 256 or of the 16
+// ANSI colours otherwise: the green of "Rules (Y/N)?" (colour 10, 0x55FF55) in each.
+TEST_F(TerminalE2E, ColoursFollowWhatTheTerminalOffers) {
+    struct Case {
+        const char* env;
+        const char* green;
+    } cases[] = {
+        {"COLORTERM=truecolor TERM=xterm", "\x1b[38;2;85;255;85mRules (Y/N)?"},
+        {"TERM=xterm-256color", "\x1b[38;5;83mRules (Y/N)?"},
+        {"TERM=linux", "\x1b[92mRules (Y/N)?"},
+    };
+    for (const Case& c : cases) {
+        TmuxSession session;
+        ASSERT_TRUE(session.start(kKeldora, "", 80, 25, c.env)) << c.env;
+        ASSERT_TRUE(session.wait_for_text("Rules (Y/N)?")) << c.env;
+        const std::string coloured = session.capture(true);
+        EXPECT_NE(coloured.find(c.green), std::string::npos) << c.env << "\n" << coloured;
+    }
+}
+
+// A terminal smaller than the page shows what fits and says so; back at full size the whole
+// page returns, and the game goes on.
+TEST_F(TerminalE2E, ResizeMidGameRedraws) {
+    start_game();
+    std::string screen;
+    ASSERT_TRUE(answer("n", &screen));
+    ASSERT_TRUE(tmux.resize(60, 20));
+    ASSERT_TRUE(tmux.wait_for_text("Terminal too small: the page is 80 x 25")) << tmux.capture();
+    EXPECT_EQ(lines_of(tmux.capture())[0], "Welcome to  *** KELDORA ***");
+    ASSERT_TRUE(tmux.resize(80, 25));
+    ASSERT_TRUE(tmux.wait_for([](const std::string& s) {
+        return s.find("Terminal too small") == std::string::npos && s.find("Guess #1?") != std::string::npos;
+    })) << tmux.capture();
+    ASSERT_TRUE(answer("123", &screen));
+    EXPECT_NE(screen.find("Guess #2?"), std::string::npos) << screen;
+    ASSERT_TRUE(tmux.keys("C-c"));
+    expect_clean_exit("Ctrl+C after a resize");
+}
+
 // SIGTERM and SIGHUP run the shutdown sequence, which gives the terminal back on its way out.
 TEST_F(TerminalE2E, TerminationSignalsGiveTheTerminalBack) {
     for (int signal_number : {SIGTERM, SIGHUP}) {

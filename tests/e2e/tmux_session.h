@@ -40,6 +40,12 @@ public:
                    std::to_string(rows) + " " + quote(script)) == 0;
     }
 
+    // Resizes the pane's window, as a player resizing the terminal does.
+    bool resize(int columns, int rows) {
+        return run("resize-window -t main -x " + std::to_string(columns) + " -y " +
+                   std::to_string(rows)) == 0;
+    }
+
     // Key names as tmux knows them (Enter, C-c, Up, F5 ...).
     bool keys(const std::string& names) { return run("send-keys -t main " + names) == 0; }
     // Literal text.
