@@ -41,10 +41,10 @@ void put_text(TermGrid& grid, int32_t row, int32_t column, const std::string& te
     }
 }
 
-// Y, N, Enter and Escape answer; Ctrl+C (Break) counts as No.
+// Y and N answer, Enter takes the default button (Yes, or OK), Escape and Ctrl+C (Break) No.
 MessageBoxAnswer answer_for(int32_t key, MessageBoxButtons buttons) {
     if (buttons == MessageBoxButtons::Ok) return key == 13 || key == 27 ? MessageBoxAnswer::Ok : MessageBoxAnswer::Failed;
-    if (key == 'y' || key == 'Y') return MessageBoxAnswer::Yes;
+    if (key == 'y' || key == 'Y' || key == 13) return MessageBoxAnswer::Yes;
     if (key == 'n' || key == 'N' || key == 27 || key == -1) return MessageBoxAnswer::No;
     return MessageBoxAnswer::Failed;
 }
@@ -55,7 +55,7 @@ void show(bool open, const char* text, const char* caption, MessageBoxButtons bu
     if (open) {
         dialog_box.text = text ? text : "";
         dialog_box.caption = caption ? caption : "";
-        dialog_box.buttons = buttons == MessageBoxButtons::Ok ? "[Enter] OK" : "[Y]es   [N]o";
+        dialog_box.buttons = buttons == MessageBoxButtons::Ok ? "[Enter] OK" : "[Y]es (Enter)   [N]o";
     }
     paint_locked();
 }

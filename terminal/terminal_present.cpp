@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -197,6 +198,7 @@ void terminal_open() {
     install_terminal_dialog();
     if (!tty_enter()) {
         terminal_restore();
+        std::fprintf(stderr, "keldora: the terminal cannot be put into raw mode\n");
         process_exit(1);
     }
 }

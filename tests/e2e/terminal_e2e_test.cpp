@@ -231,7 +231,7 @@ TEST_F(TerminalE2E, ErrorDialogIsAFramedBoxAnsweredYesThenNo) {
     const std::string box = tmux.capture();
     EXPECT_NE(box.find("\xe2\x95\x94"), std::string::npos) << "the frame's corner\n" << box;
     EXPECT_NE(box.find("Illegal function call"), std::string::npos) << box;
-    EXPECT_NE(box.find("[Y]es   [N]o"), std::string::npos) << box;
+    EXPECT_NE(box.find("[Y]es (Enter)   [N]o"), std::string::npos) << box;
     EXPECT_NE(box.find("Error demonstration"), std::string::npos) << "the screen stays behind it";
     ASSERT_TRUE(tmux.type("y"));
     ASSERT_TRUE(tmux.wait_for([](const std::string& s) {
@@ -241,6 +241,38 @@ TEST_F(TerminalE2E, ErrorDialogIsAFramedBoxAnsweredYesThenNo) {
     EXPECT_EQ(tmux.wait_exit(300), -1) << "Yes goes on";
     ASSERT_TRUE(tmux.type("n"));
     expect_clean_exit("the dialog's No");
+}
+
+// The same answers as the window's dialog: Y and Enter go on, the non-continuable and the
+// critical boxes take Enter and end the program with exit code 0.
+TEST_F(TerminalE2E, DialogAnswersUntilTheNonContinuableErrorAndTheCriticalBox) {
+    struct Box {
+        const char* caption;
+        const char* message;
+        const char* key;
+    };
+    struct Case {
+        const char* argument;
+        std::vector<Box> boxes;
+    } cases[] = {
+        {"continue",
+         {{"Unhandled Error #5", "Illegal function call", "y"},
+          {"Unhandled Error #9", "Subscript out of range", "Enter"},
+          {"Unhandled Error #42", "Unprintable error", "y"},
+          {"Critical Error #300", "Memory region out of range", "Enter"}}},
+        {"critical", {{"Critical Error #4", "Out of memory", "Enter"}}},
+    };
+    for (const Case& c : cases) {
+        TmuxSession session;
+        ASSERT_TRUE(session.start(kErrorDemo, c.argument)) << c.argument;
+        for (const Box& box : c.boxes) {
+            ASSERT_TRUE(session.wait_for_text(box.caption)) << box.caption << "\n" << session.capture();
+            EXPECT_NE(session.capture().find(box.message), std::string::npos) << box.caption;
+            ASSERT_TRUE(session.keys(box.key));
+        }
+        EXPECT_EQ(session.wait_exit(), 0) << c.argument << "\n" << session.capture();
+        EXPECT_EQ(session.stty_before(), session.stty_after()) << c.argument;
+    }
 }
 
 TEST_F(TerminalE2E, AForcedTerminalWithoutATtyRefusesWithOneLine) {
