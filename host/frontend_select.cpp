@@ -1,4 +1,6 @@
 // The two front-ends as the host sees them, and the choice between them at start-up.
+#include "host/private/frontend_select.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -6,7 +8,6 @@
 
 #include "display/frame_pool.h"
 #include "frontend/frontend.h"
-#include "host/private/frontend_select.h"
 #include "host/private/threads.h"
 #include "platform/platform.h"
 #include "platform/window_hooks.h"

@@ -42,7 +42,8 @@ int32_t nearest_ansi(uint32_t rgb) {
 }  // namespace
 
 ColourDepth colour_depth_from(const char* colorterm, const char* term) {
-    if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
+    if (colorterm &&
+        (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
         return ColourDepth::TrueColour;
     if (term && std::strstr(term, "256color")) return ColourDepth::Palette256;
     return ColourDepth::Ansi16;

@@ -21,33 +21,65 @@ int32_t f_key(int32_t n) { return n <= 10 ? kF1 + (n - 1) * 256 : (n == 11 ? kF1
 // The key of a "CSI n ~" sequence (VT220 and xterm numbering), 0 when unknown.
 int32_t tilde_key(int32_t n) {
     switch (n) {
-        case 1: case 7: return kHome;
-        case 2: return kIns;
-        case 3: return kDel;
-        case 4: case 8: return kEnd;
-        case 5: return kPgUp;
-        case 6: return kPgDn;
-        case 11: case 12: case 13: case 14: case 15: return f_key(n - 10);
-        case 17: case 18: case 19: case 20: case 21: return f_key(n - 11);
-        case 23: case 24: return f_key(n - 12);
-        default: return 0;
+        case 1:
+        case 7:
+            return kHome;
+        case 2:
+            return kIns;
+        case 3:
+            return kDel;
+        case 4:
+        case 8:
+            return kEnd;
+        case 5:
+            return kPgUp;
+        case 6:
+            return kPgDn;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+            return f_key(n - 10);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+            return f_key(n - 11);
+        case 23:
+        case 24:
+            return f_key(n - 12);
+        default:
+            return 0;
     }
 }
 
 // The key of a final letter after CSI or SS3, 0 when unknown.
 int32_t letter_key(char c) {
     switch (c) {
-        case 'A': return kUp;
-        case 'B': return kDown;
-        case 'C': return kRight;
-        case 'D': return kLeft;
-        case 'H': return kHome;
-        case 'F': return kEnd;
-        case 'P': return kF1;
-        case 'Q': return f_key(2);
-        case 'R': return f_key(3);
-        case 'S': return f_key(4);
-        default: return 0;
+        case 'A':
+            return kUp;
+        case 'B':
+            return kDown;
+        case 'C':
+            return kRight;
+        case 'D':
+            return kLeft;
+        case 'H':
+            return kHome;
+        case 'F':
+            return kEnd;
+        case 'P':
+            return kF1;
+        case 'Q':
+            return f_key(2);
+        case 'R':
+            return f_key(3);
+        case 'S':
+            return f_key(4);
+        default:
+            return 0;
     }
 }
 
@@ -80,7 +112,8 @@ Parse parse_csi(const std::string& s, size_t& used, std::vector<TermKey>& out) {
         return Parse::Done;
     }
     size_t i = 2;
-    while (i < s.size() && static_cast<uint8_t>(s[i]) >= 0x20 && static_cast<uint8_t>(s[i]) <= 0x3F) ++i;
+    while (i < s.size() && static_cast<uint8_t>(s[i]) >= 0x20 && static_cast<uint8_t>(s[i]) <= 0x3F)
+        ++i;
     if (i == s.size()) return s.size() > kLongestSequence ? Parse::Bad : Parse::Wait;
     const uint8_t final_byte = static_cast<uint8_t>(s[i]);
     used = i + 1;
@@ -89,7 +122,8 @@ Parse parse_csi(const std::string& s, size_t& used, std::vector<TermKey>& out) {
     const int32_t first = params.empty() ? 1 : std::atoi(params.c_str());
     const size_t semicolon = params.find(';');
     const uint8_t mods = semicolon == std::string::npos
-                             ? 0 : modifiers_of(std::atoi(params.c_str() + semicolon + 1));
+                             ? 0
+                             : modifiers_of(std::atoi(params.c_str() + semicolon + 1));
     if (final_byte == '~') {
         emit(out, {tilde_key(first), mods});
     } else if (final_byte == 'Z') {

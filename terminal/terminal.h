@@ -39,7 +39,7 @@ struct TermCell {
 enum class CursorShape { Hidden, Block, Underline };
 struct TermGrid {
     int32_t columns = 0, rows = 0;
-    std::vector<TermCell> cells;  // rows x columns
+    std::vector<TermCell> cells;                // rows x columns
     int32_t cursor_column = 0, cursor_row = 0;  // 0-based
     CursorShape cursor = CursorShape::Hidden;
 };
@@ -61,13 +61,13 @@ struct TermKey {
 // Turns the terminal's input bytes into keys: escape sequences of xterm, VT220, the Linux
 // console, tmux and screen, UTF-8 characters as code page 437, control codes.
 class KeyDecoder {
-public:
+  public:
     // Decodes what it can; an unfinished sequence waits for more bytes or for flush.
     void feed(const uint8_t* bytes, size_t count, std::vector<TermKey>& out);
     // The time-out passed: what waits is taken as typed (a lone Escape, Alt+[) or dropped.
     void flush(std::vector<TermKey>& out);
     bool waiting() const { return !pending_.empty(); }
 
-private:
+  private:
     std::string pending_;
 };

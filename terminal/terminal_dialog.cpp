@@ -1,10 +1,10 @@
 // The message box in a terminal: a framed box over the screen, answered with Y/N or Enter.
 #include <algorithm>
 
+#include "display/fonts.h"
 #include "errors/errors.h"
 #include "host/control.h"
 #include "platform/platform.h"
-#include "display/fonts.h"
 #include "terminal/private/terminal_state.h"
 
 DialogBox dialog_box;
@@ -43,7 +43,8 @@ void put_text(TermGrid& grid, int32_t row, int32_t column, const std::string& te
 
 // Y and N answer, Enter takes the default button (Yes, or OK), Escape and Ctrl+C (Break) No.
 MessageBoxAnswer answer_for(int32_t key, MessageBoxButtons buttons) {
-    if (buttons == MessageBoxButtons::Ok) return key == 13 || key == 27 ? MessageBoxAnswer::Ok : MessageBoxAnswer::Failed;
+    if (buttons == MessageBoxButtons::Ok)
+        return key == 13 || key == 27 ? MessageBoxAnswer::Ok : MessageBoxAnswer::Failed;
     if (key == 'y' || key == 'Y' || key == 13) return MessageBoxAnswer::Yes;
     if (key == 'n' || key == 'N' || key == 27 || key == -1) return MessageBoxAnswer::No;
     return MessageBoxAnswer::Failed;
@@ -55,7 +56,8 @@ void show(bool open, const char* text, const char* caption, MessageBoxButtons bu
     if (open) {
         dialog_box.text = text ? text : "";
         dialog_box.caption = caption ? caption : "";
-        dialog_box.buttons = buttons == MessageBoxButtons::Ok ? "[Enter] OK" : "[Y]es (Enter)   [N]o";
+        dialog_box.buttons =
+            buttons == MessageBoxButtons::Ok ? "[Enter] OK" : "[Y]es (Enter)   [N]o";
     }
     paint_locked();
 }
@@ -106,7 +108,8 @@ void overlay_dialog(const DialogBox& box, TermGrid& grid) {
         }
     }
     put_text(grid, top, left + 2, " " + box.caption + " ");
-    for (size_t i = 0; i < lines.size(); ++i) put_text(grid, top + 1 + int32_t(i), left + 2, lines[i]);
+    for (size_t i = 0; i < lines.size(); ++i)
+        put_text(grid, top + 1 + int32_t(i), left + 2, lines[i]);
     grid.cursor = CursorShape::Hidden;
 }
 

@@ -21,8 +21,10 @@ constexpr int64_t kFollowUpMs = 16;
 
 // Modifiers go down before the key and up after it, as a player's fingers would.
 void deliver(const TermKey& key) {
-    const struct { uint8_t bit; int32_t code; } modifiers[] = {
-        {kModShift, kKeyShiftLeft}, {kModCtrl, kKeyCtrlLeft}, {kModAlt, kKeyAltLeft}};
+    const struct {
+        uint8_t bit;
+        int32_t code;
+    } modifiers[] = {{kModShift, kKeyShiftLeft}, {kModCtrl, kKeyCtrlLeft}, {kModAlt, kKeyAltLeft}};
     for (const auto& m : modifiers) {
         if (key.mods & m.bit) key_down(m.code);
     }

@@ -18,8 +18,8 @@ std::mutex paint_mutex;
 namespace {
 
 // Under paint_mutex from here on.
-TermGrid page;       // the visible page as last read
-TermGrid shown;      // what the terminal shows now
+TermGrid page;   // the visible page as last read
+TermGrid shown;  // what the terminal shows now
 int32_t terminal_columns = 80, terminal_rows = 25;
 ColourDepth depth = ColourDepth::Ansi16;
 
@@ -42,7 +42,8 @@ CursorShape cursor_shape(const screen_image& image) {
 void write_notice(TermGrid& grid, int32_t row, const std::string& text) {
     for (int32_t i = 0; i < grid.columns; ++i) {
         TermCell& cell = grid.cells[size_t(row) * grid.columns + i];
-        cell = {i < int32_t(text.size()) ? uint32_t(uint8_t(text[i])) : uint32_t(' '), 0xFFFFFF, 0xAA0000};
+        cell = {i < int32_t(text.size()) ? uint32_t(uint8_t(text[i])) : uint32_t(' '), 0xFFFFFF,
+                0xAA0000};
     }
 }
 
@@ -72,7 +73,8 @@ void read_graphics_notice() {
     page.columns = 80;
     page.rows = 25;
     page.cells.assign(size_t(80) * 25, TermCell{});
-    write_notice(page, 12, "  A graphics screen mode is showing: it cannot be drawn in a terminal.");
+    write_notice(page, 12,
+                 "  A graphics screen mode is showing: it cannot be drawn in a terminal.");
 }
 
 // What the last read saw, to skip decoding a page that has not changed (an idle prompt).

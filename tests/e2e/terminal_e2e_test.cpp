@@ -52,7 +52,7 @@ bool is_prompt(const std::string& row) {
 }
 
 class TerminalE2E : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     }
@@ -90,7 +90,8 @@ protected:
             const auto [row, prompt] = last_row(screen);
             if (prompt == "Play again (Y/N)?") {
                 EXPECT_NE(screen.find("You guessed it in " + std::to_string(count) + " guesses!!!"),
-                          std::string::npos) << screen;
+                          std::string::npos)
+                    << screen;
                 return count;
             }
             EXPECT_EQ(prompt, "Guess #" + std::to_string(count + 1) + "?") << screen;
@@ -134,9 +135,9 @@ TEST_F(TerminalE2E, AWonGameTheEndPromptAndExitZero) {
 // Ctrl+C stands for Ctrl+Break at every prompt of the game.
 enum class Prompt { Rules, Guess, PlayAgain, End };
 
-class TerminalCtrlC : public TerminalE2E, public ::testing::WithParamInterface<Prompt> {};
+class TerminalCtrlCE2E : public TerminalE2E, public ::testing::WithParamInterface<Prompt> {};
 
-TEST_P(TerminalCtrlC, StopsWithZeroAndGivesTheTerminalBack) {
+TEST_P(TerminalCtrlCE2E, StopsWithZeroAndGivesTheTerminalBack) {
     start_game();
     std::string screen;
     if (GetParam() != Prompt::Rules) {
@@ -153,7 +154,7 @@ TEST_P(TerminalCtrlC, StopsWithZeroAndGivesTheTerminalBack) {
     expect_clean_exit("Ctrl+C");
 }
 
-INSTANTIATE_TEST_SUITE_P(EachPrompt, TerminalCtrlC,
+INSTANTIATE_TEST_SUITE_P(EachPrompt, TerminalCtrlCE2E,
                          ::testing::Values(Prompt::Rules, Prompt::Guess, Prompt::PlayAgain,
                                            Prompt::End));
 
@@ -188,7 +189,8 @@ TEST_F(TerminalE2E, ResizeMidGameRedraws) {
     EXPECT_EQ(lines_of(tmux.capture())[0], "Welcome to  *** KELDORA ***");
     ASSERT_TRUE(tmux.resize(80, 25));
     ASSERT_TRUE(tmux.wait_for([](const std::string& s) {
-        return s.find("Terminal too small") == std::string::npos && s.find("Guess #1?") != std::string::npos;
+        return s.find("Terminal too small") == std::string::npos &&
+               s.find("Guess #1?") != std::string::npos;
     })) << tmux.capture();
     ASSERT_TRUE(answer("123", &screen));
     EXPECT_NE(screen.find("Guess #2?"), std::string::npos) << screen;
@@ -266,7 +268,8 @@ TEST_F(TerminalE2E, DialogAnswersUntilTheNonContinuableErrorAndTheCriticalBox) {
         TmuxSession session;
         ASSERT_TRUE(session.start(kErrorDemo, c.argument)) << c.argument;
         for (const Box& box : c.boxes) {
-            ASSERT_TRUE(session.wait_for_text(box.caption)) << box.caption << "\n" << session.capture();
+            ASSERT_TRUE(session.wait_for_text(box.caption)) << box.caption << "\n"
+                                                            << session.capture();
             EXPECT_NE(session.capture().find(box.message), std::string::npos) << box.caption;
             ASSERT_TRUE(session.keys(box.key));
         }
@@ -276,7 +279,8 @@ TEST_F(TerminalE2E, DialogAnswersUntilTheNonContinuableErrorAndTheCriticalBox) {
 }
 
 TEST_F(TerminalE2E, AForcedTerminalWithoutATtyRefusesWithOneLine) {
-    const std::string command = "env -u DISPLAY " + kKeldora + " --terminal </dev/null 2>&1 >/dev/null";
+    const std::string command =
+        "env -u DISPLAY " + kKeldora + " --terminal </dev/null 2>&1 >/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char buffer[512] = {};
@@ -297,8 +301,8 @@ TEST_F(TerminalE2E, GarbageInputNeverCrashesOrLeavesRawMode) {
     start_game();
     std::string screen;
     ASSERT_TRUE(answer("n", &screen));
-    std::vector<uint8_t> garbage = {0x1b, '[', '1', ';', 0x1b, '[', '9', '9', '9', '9', 'z',
-                                    0x00, 0xff, 0xc3, 0x28, 0x1b, 'O', 0x1b, 0x1b, 0x1b};
+    std::vector<uint8_t> garbage = {0x1b, '[',  '1',  ';',  0x1b, '[',  '9', '9',  '9',  '9',
+                                    'z',  0x00, 0xff, 0xc3, 0x28, 0x1b, 'O', 0x1b, 0x1b, 0x1b};
     for (int i = 0; i < 40; ++i) garbage.push_back('9');
     for (int i = 0; i < 3000; ++i) {
         uint8_t b = static_cast<uint8_t>(random());

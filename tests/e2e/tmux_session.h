@@ -15,7 +15,7 @@
 #include <vector>
 
 class TmuxSession {
-public:
+  public:
     static bool available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
     TmuxSession() {
@@ -49,7 +49,9 @@ public:
     // Key names as tmux knows them (Enter, C-c, Up, F5 ...).
     bool keys(const std::string& names) { return run("send-keys -t main " + names) == 0; }
     // Literal text.
-    bool type(const std::string& text) { return run("send-keys -t main -l -- " + quote(text)) == 0; }
+    bool type(const std::string& text) {
+        return run("send-keys -t main -l -- " + quote(text)) == 0;
+    }
     // Raw bytes, whatever they are.
     bool bytes(const std::vector<uint8_t>& data) {
         for (size_t start = 0; start < data.size(); start += 256) {
@@ -117,21 +119,24 @@ public:
     std::string stty_before() { return file("before"); }
     std::string stty_after() { return file("after"); }
 
-private:
+  private:
     static std::string quote(const std::string& text) {
         std::string out = "'";
         for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
         return out + "'";
     }
     int run(const std::string& command) {
-        return std::system(("tmux -L " + name_ + " -f /dev/null " + command + " >/dev/null 2>&1").c_str());
+        return std::system(
+            ("tmux -L " + name_ + " -f /dev/null " + command + " >/dev/null 2>&1").c_str());
     }
     std::string output(const std::string& command) {
         std::string text;
-        FILE* pipe = popen(("tmux -L " + name_ + " -f /dev/null " + command + " 2>/dev/null").c_str(), "r");
+        FILE* pipe =
+            popen(("tmux -L " + name_ + " -f /dev/null " + command + " 2>/dev/null").c_str(), "r");
         if (!pipe) return text;
         char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
         pclose(pipe);
         return text;
     }

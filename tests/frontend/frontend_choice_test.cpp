@@ -1,10 +1,10 @@
 // The front-end choice: options taken out of the command line, the environment, the machine.
-#include "frontend/frontend.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "frontend/frontend.h"
 
 namespace {
 
@@ -23,7 +23,9 @@ TEST(FrontendChoice, OptionsAreTakenOutBeforeTheProgramsArguments) {
         {{"prog", "--window", "--", "--help"}, FrontendRequest::Window, {"prog", "--help"}},
         {{"prog", "--help", "--terminal"}, FrontendRequest::Help, {"prog"}},
         {{"prog", "--final-screen", "x"}, FrontendRequest::Automatic, {"prog", "x"}, true},
-        {{"prog", "x", "--final-screen"}, FrontendRequest::Automatic, {"prog", "x", "--final-screen"}},
+        {{"prog", "x", "--final-screen"},
+         FrontendRequest::Automatic,
+         {"prog", "x", "--final-screen"}},
     };
     for (const Case& c : cases) {
         std::vector<char*> argv;
@@ -48,9 +50,9 @@ TEST(FrontendChoice, RequestDisplayAndTerminal) {
         bool display, tty;
         K kind;
     } cases[] = {
-        {R::Automatic, true, true, K::Window},      {R::Automatic, true, false, K::Window},
-        {R::Automatic, false, true, K::Terminal},   {R::Automatic, false, false, K::Neither},
-        {R::Terminal, true, true, K::Terminal},     {R::Terminal, true, false, K::Neither},
+        {R::Automatic, true, true, K::Window},    {R::Automatic, true, false, K::Window},
+        {R::Automatic, false, true, K::Terminal}, {R::Automatic, false, false, K::Neither},
+        {R::Terminal, true, true, K::Terminal},   {R::Terminal, true, false, K::Neither},
         {R::Window, false, true, K::Window},
     };
     for (const Case& c : cases) {

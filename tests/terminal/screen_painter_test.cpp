@@ -49,7 +49,8 @@ TEST(ColourDepth, PaletteColoursInEachDepth) {
         {0x555555, true, ColourDepth::Ansi16, "100"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(colour_parameters(c.rgb, c.background, c.depth), c.parameters) << std::hex << c.rgb;
+        EXPECT_EQ(colour_parameters(c.rgb, c.background, c.depth), c.parameters)
+            << std::hex << c.rgb;
     }
 }
 
