@@ -23,7 +23,7 @@ void require_x_display(int argc, char** argv) {
         name.empty() ? "none is set (DISPLAY is empty)" : "\"" + name + "\" cannot be opened";
     std::fprintf(stderr,
                  "%s needs an X display and %s: start it from a desktop, over `ssh -X`, or with "
-                 "`xvfb-run %s`.\n",
+                 "`xvfb-run %s`, or in a terminal to play there.\n",
                  program, why.c_str(), program);
     process_exit(1);
 }

@@ -4,6 +4,7 @@
 #include "display/frame_control.h"
 #include "display/frame_pool.h"
 #include "files/files.h"
+#include "frontend/frontend.h"
 #include "host/control.h"
 #include "host/host.h"
 #include "host/private/threads.h"
@@ -43,15 +44,6 @@ void run_shutdown_sequence() {
     process_exit(0);
 }
 
-namespace {
-
-// A finished frame wakes the window thread at once instead of at its next redisplay timer.
-void produce_frame_and_wake_window() {
-    if (produce_display_frame()) request_window_redraw();
-}
-
-}  // namespace
-
 void refresh_thread_main() {
     bool odd_cycle = false;
     for (;;) {
@@ -61,9 +53,9 @@ void refresh_thread_main() {
         if (stop_requested.load(std::memory_order_acquire)) run_shutdown_sequence();
         odd_cycle = !odd_cycle;
         if (odd_cycle) {
-            if (auto_display.load(std::memory_order_acquire) != 0) produce_frame_and_wake_window();
+            if (auto_display.load(std::memory_order_acquire) != 0) current_frontend().present();
             blink_counter.fetch_add(1, std::memory_order_relaxed);
-        } else {
+        } else if (current_frontend().reads_desktop_keyboard) {
             sync_lock_keys();
         }
     }

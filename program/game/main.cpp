@@ -2,17 +2,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/frontend.h"
 #include "host/host.h"
 #include "program/keldora.h"
 
 namespace {
 
-const char* const kUsage =
-    "Usage: keldora [-display NAME]\n"
-    "Guess the three-digit number in 20 tries, in an 80 x 25 DOS-style text window.\n"
-    "  -display NAME  the X display to open (default: $DISPLAY)\n"
-    "  --help         show this text and exit\n"
-    "  --version      show the version and exit\n"
+// Follows the front-end options' usage text.
+const char* const kGameUsage =
+    "  -display NAME   the X display to open (default: $DISPLAY)\n"
+    "  --version       show the version and exit\n"
+    "Guess the three-digit number in 20 tries, on an 80 x 25 DOS-style text screen.\n"
     "Keys: Alt+Enter full screen, Pause pauses, Ctrl+Break or Alt+F4 stops.\n";
 
 // The game reads no command line, so the two GNU options are answered here and never reach it.
@@ -23,7 +23,8 @@ bool answered_option(int argc, char** argv) {
         return true;
     }
     if (std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(kUsage, stdout);
+        std::fputs(frontend_usage("keldora").c_str(), stdout);
+        std::fputs(kGameUsage, stdout);
         return true;
     }
     return false;
