@@ -17,8 +17,6 @@ using DisplayLostHandler = void (*)();
 void set_display_lost_handler(DisplayLostHandler handler);
 // A step process_exit runs first, such as giving a terminal back its mode. Set once at start-up.
 void set_exit_cleanup(void (*cleanup)());
-// True when an X display can be opened now (the trial connection is closed again).
-bool x_display_opens();
 // Full path of the running executable, empty when it cannot be read.
 std::string executable_path();
 // The X display the window will use: the "-display name" argument, else $DISPLAY, else "".
