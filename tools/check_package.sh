@@ -2,7 +2,8 @@
 # Builds the Debian package (release) and checks it as a distribution would: lintian with no
 # error or warning, a valid menu entry, the expected file list, the changelog's version, the
 # copyright naming the font packages the glyphs come from, the icons as the icon script draws
-# them. Then installs the build into a prefix with a space, starts the game from / (with and without a display) and uninstalls it.
+# them. Then installs the build into a prefix with a space, starts the game from / (with and
+# without a display) and uninstalls it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/release
