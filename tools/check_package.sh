@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package (release) and checks it as a distribution would: lintian with no
 # error or warning, a valid menu entry, the expected file list, the changelog's version, the
-# copyright naming the font packages the glyphs come from. Then installs the build into a
-# prefix with a space, starts the game from / (with and without a display) and uninstalls it.
+# copyright naming the font packages the glyphs come from, the icons as the icon script draws
+# them. Then installs the build into a prefix with a space, starts the game from / (with and
+# without a display) and uninstalls it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/release
@@ -37,13 +38,18 @@ diff -u tools/package/package-files.txt \
 changelog_version=$(dpkg-parsechangelog -l tools/package/changelog -S Version)
 [ "$changelog_version" = "$version" ] \
   || fail "tools/package/changelog's newest entry is $changelog_version, the project is $version"
-# The generator's docstring lists its Debian source packages as "  package: path" lines.
-glyph_sources=$(grep -o -E '^  [a-z0-9.+-]+:' tools/generate_glyphs.py | tr -d ' :')
+# The generator's docstring lists its Debian sources as "  package[, tool package]: path" lines;
+# the first name on each is the package whose data the glyphs are.
+glyph_sources=$(sed -n -E 's/^  ([a-z0-9.+-]+)[,:].*/\1/p' tools/generate_glyphs.py)
 [ -n "$glyph_sources" ] || fail "tools/generate_glyphs.py names no source package in its docstring"
 for source in $glyph_sources; do
   grep -q -w -- "$source" tools/package/copyright \
     || fail "tools/generate_glyphs.py reads $source, which tools/package/copyright does not name"
 done
+# The icons must be the ones the icon script draws from today's glyphs.
+/usr/bin/python3 tools/package/make_icon.py "$scratch/icons"
+diff -r -q "$scratch/icons" tools/package/icons \
+  || fail "tools/package/icons differ from what tools/package/make_icon.py draws: run it again"
 
 step "installing into a prefix with a space, starting from /"
 prefix="$scratch/odd prefix"

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the menu icons, "K?" in the VGA 8x16 glyphs on black: PNGs of 16, 32, 48, 64, 128 and
-256 pixels (the glyph pixels scaled 1 to 16 times) and a scalable SVG, from the same font
-the glyph generator reads and checks (the glyphs the game shows).
+256 pixels (the glyph pixels scaled 1 to 16 times) and a scalable SVG, from the 8x16 glyphs the
+glyph generator rasterises and checks (Px_IBM_VGA8.ttf of fonts-pc: the glyphs the game shows).
 
 Usage: tools/package/make_icon.py [output folder]   (default: tools/package/icons)
 """
