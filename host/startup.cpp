@@ -35,6 +35,7 @@ int run_program(int argc, char** argv, TranslatedRoutine routine) {
     sync_keyboard_at_start_up();
     console_init();
 
+    install_shutdown_signals();
     translated_routine = routine;
     start_thread(run_translated_routine);
     start_thread(timer_thread_main);

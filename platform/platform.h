@@ -10,6 +10,9 @@ int64_t clock_ms();
 void sleep_ms(int32_t ms);
 // Ends the process at once with the exit code, without running static destructors. Any thread.
 [[noreturn]] void process_exit(int code);
+// Routes SIGINT, SIGTERM and SIGHUP to on_signal, which runs in signal context and so may only
+// do async-signal-safe work (store to a lock-free atomic). Start-up only.
+void catch_termination_signals(void (*on_signal)(int signal));
 // Full path of the running executable, empty when it cannot be read.
 std::string executable_path();
 
