@@ -14,6 +14,12 @@ template <typename T>
 struct SharedField {
     mutable T value;
 
+    SharedField() = default;
+    explicit SharedField(T v) : value(v) {}
+    // Copies read and write atomically too (the INPUT editor copies a cursor between pages).
+    SharedField(const SharedField& other) : value(T(other)) {}
+    SharedField& operator=(const SharedField& other) { return *this = T(other); }
+
     operator T() const { return std::atomic_ref<T>(value).load(std::memory_order_relaxed); }
     SharedField& operator=(T v) {
         std::atomic_ref<T>(value).store(v, std::memory_order_relaxed);
