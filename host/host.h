@@ -16,6 +16,14 @@ void require_x_display(int argc, char** argv);
 // and asks the refresh thread to end the process. Program thread only; never returns.
 [[noreturn]] void end_program();
 
+// The shutdown sequence: asks the program thread to park and the timer thread to end, waits
+// for them a bounded time (a program busy inside one runtime call never parks), then ends as
+// finish_shutdown does. Refresh thread, or any thread that must end the process.
+[[noreturn]] void run_shutdown_sequence(int32_t exit_code);
+// The shutdown's last steps: closes every open file and ends the process with exit_code.
+// Any thread; the first caller does it, later callers wait for the process to end.
+[[noreturn]] void finish_shutdown(int32_t exit_code);
+
 // Start-up's directory and COMMAND$ steps, exposed for tests.
 void change_to_executable_folder(const char* executable_path);
 void build_command_line(int argc, char** argv);

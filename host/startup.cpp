@@ -45,6 +45,7 @@ int run_program(int argc, char** argv, TranslatedRoutine routine) {
     console_init();
     if (frontend->open) frontend->open();
 
+    install_shutdown_signals();
     translated_routine = routine;
     start_thread(run_translated_routine);
     start_thread(timer_thread_main);

@@ -17,6 +17,9 @@ using DisplayLostHandler = void (*)();
 void set_display_lost_handler(DisplayLostHandler handler);
 // A step process_exit runs first, such as giving a terminal back its mode. Set once at start-up.
 void set_exit_cleanup(void (*cleanup)());
+// Routes SIGINT, SIGTERM and SIGHUP to on_signal, which runs in signal context and so may only
+// do async-signal-safe work (store to a lock-free atomic). Start-up only.
+void catch_termination_signals(void (*on_signal)(int signal));
 // Full path of the running executable, empty when it cannot be read.
 std::string executable_path();
 // The X display the window will use: the "-display name" argument, else $DISPLAY, else "".

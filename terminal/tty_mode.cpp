@@ -34,10 +34,6 @@ void write_raw(const char* bytes, size_t count) {
     }
 }
 
-// Ctrl+C from outside, a closed terminal or a polite kill: the shutdown sequence ends the
-// process, and process_exit gives the terminal back.
-void on_stop_signal(int) { stop_requested.store(1, std::memory_order_release); }
-
 // A crash: give the terminal back, then let the signal do what it would have done.
 void on_crash_signal(int number) {
     terminal_restore();
@@ -57,7 +53,8 @@ void install(int number, void (*handler)(int), int flags) {
 }
 
 void install_handlers() {
-    for (int number : {SIGINT, SIGTERM, SIGHUP}) install(number, on_stop_signal, SA_RESTART);
+    // SIGINT, SIGTERM and SIGHUP are the host's: its shutdown ends through process_exit, which
+    // gives the terminal back.
     for (int number : {SIGSEGV, SIGBUS, SIGABRT, SIGILL}) {
         install(number, on_crash_signal, SA_RESETHAND | SA_NODEFER);
     }
