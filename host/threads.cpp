@@ -1,9 +1,10 @@
-// The program, timer and refresh threads and the shutdown sequence they lead to.
+// The program, timer and refresh threads; the refresh cycle leads to the shutdown sequence.
 #include <atomic>
 
 #include "display/frame_control.h"
 #include "display/frame_pool.h"
 #include "files/files.h"
+#include "frontend/frontend.h"
 #include "host/control.h"
 #include "host/host.h"
 #include "host/private/threads.h"
@@ -33,37 +34,21 @@ void timer_thread_main() {
     threads_finished.fetch_or(2, std::memory_order_release);
 }
 
-void run_shutdown_sequence() {
-    // exit_in_progress before checkpoint_needed: the checkpoint that runs must see it.
-    exit_in_progress.store(1, std::memory_order_release);
-    checkpoint_needed.store(1, std::memory_order_release);
-    program_wake.notify();
-    while (threads_finished.load(std::memory_order_acquire) != 3) sleep_ms(16);
-    close_all_files();
-    process_exit(0);
-}
-
-namespace {
-
-// A finished frame wakes the window thread at once instead of at its next redisplay timer.
-void produce_frame_and_wake_window() {
-    if (produce_display_frame()) request_window_redraw();
-}
-
-}  // namespace
-
 void refresh_thread_main() {
     bool odd_cycle = false;
     for (;;) {
-        if (close_request.load(std::memory_order_acquire)) run_shutdown_sequence();
+        if (close_request.load(std::memory_order_acquire)) run_shutdown_sequence(0);
+        if (const int32_t signal = shutdown_signal()) {
+            run_shutdown_sequence(exit_code_for_signal(signal));
+        }
         update_bios_tick_count(clock_ms());
         sleep_ms(kRefreshCycleMs);
-        if (stop_requested.load(std::memory_order_acquire)) run_shutdown_sequence();
+        if (stop_requested.load(std::memory_order_acquire)) run_shutdown_sequence(0);
         odd_cycle = !odd_cycle;
         if (odd_cycle) {
-            if (auto_display.load(std::memory_order_acquire) != 0) produce_frame_and_wake_window();
+            if (auto_display.load(std::memory_order_acquire) != 0) current_frontend().present();
             blink_counter.fetch_add(1, std::memory_order_relaxed);
-        } else {
+        } else if (current_frontend().reads_desktop_keyboard) {
             sync_lock_keys();
         }
     }
