@@ -129,7 +129,7 @@ int32_t os_open(string_desc* name, bool read, bool write, bool deny_read, bool d
     record.deny_read = deny_read;
     record.deny_write = deny_write;
     if (is_serial_name(path)) {
-        int32_t code = parse_serial_spec(path, &record.serial) ? 0 : kBadDeviceName;
+        int32_t code = parse_serial_settings(path, &record.serial) ? 0 : kBadDeviceName;
         if (code == 0) code = serial_open(slot, read, write);
         if (code != 0) {
             free_file_slot(slot);

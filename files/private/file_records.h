@@ -20,7 +20,7 @@ enum : int32_t {
     kDeviceUnavailable = -8,  // device not ready, or a serial port that fails to open
     kAccessFault = -9,        // other read, write or open failures
     kShortRead = -10,         // a read came short (end of file)
-    kBadDeviceName = -11,     // a malformed device specification
+    kBadDeviceName = -11,     // a malformed device name or its settings
 };
 
 enum : uint8_t { kModeRandom = 1, kModeBinary = 2, kModeInput = 3, kModeOutput = 4 };

@@ -1,4 +1,4 @@
-// Serial ports COMn: the specification after the colon, the port's device and its transfers.
+// Serial ports COMn: the settings after the colon, the port's device and its transfers.
 #pragma once
 
 #include <termios.h>
@@ -22,8 +22,8 @@ struct serial_settings {
 // COM, a port number without a leading zero, a colon and at least one more character: a
 // serial port and no file name.
 bool is_serial_name(const std::string& name);
-// The specification; false when it is malformed (a result of -11 for the open).
-bool parse_serial_spec(const std::string& name, serial_settings* out);
+// The settings; false when they are malformed (a result of -11 for the open).
+bool parse_serial_settings(const std::string& name, serial_settings* out);
 // The device of a port: the environment variable KELDORA_COMn, else /dev/ttyS(n-1).
 std::string serial_device(int32_t port);
 

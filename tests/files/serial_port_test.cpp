@@ -32,8 +32,8 @@ class SerialPortTest : public FilesTest {
         ::close(master_);
         FilesTest::TearDown();
     }
-    int32_t open_port(const std::string& spec, int32_t number = 1) {
-        open_file(string_from_text(string_text_store(spec)), kOpenRandom, kAccessNone, kLockNone,
+    int32_t open_port(const std::string& name, int32_t number = 1) {
+        open_file(string_from_text(string_text_store(name)), kOpenRandom, kAccessNone, kLockNone,
                   number, 0, false);
         return take_error();
     }
@@ -67,7 +67,7 @@ class SerialPortTest : public FilesTest {
 
 TEST_F(SerialPortTest, SettingsReachTheTerminal) {
     struct Case {
-        const char* spec;
+        const char* name;
         speed_t speed;
         tcflag_t size;
         tcflag_t parity;  // PARENB, PARODD, CMSPAR as set
@@ -87,27 +87,27 @@ TEST_F(SerialPortTest, SettingsReachTheTerminal) {
     for (const Case& c : cases) {
         // The whole framing as the port is told it ...
         serial_settings settings{};
-        ASSERT_TRUE(parse_serial_spec(c.spec, &settings)) << c.spec;
+        ASSERT_TRUE(parse_serial_settings(c.name, &settings)) << c.name;
         termios t{};
-        ASSERT_TRUE(serial_configure(&t, settings)) << c.spec;
-        EXPECT_EQ(t.c_cflag & CSIZE, c.size) << c.spec;
-        EXPECT_EQ(t.c_cflag & (PARENB | PARODD | CMSPAR), c.parity) << c.spec;
+        ASSERT_TRUE(serial_configure(&t, settings)) << c.name;
+        EXPECT_EQ(t.c_cflag & CSIZE, c.size) << c.name;
+        EXPECT_EQ(t.c_cflag & (PARENB | PARODD | CMSPAR), c.parity) << c.name;
         // ... and read back from the terminal, which keeps all but the size and parity bit.
-        ASSERT_EQ(open_port(c.spec), 0) << c.spec;
+        ASSERT_EQ(open_port(c.name), 0) << c.name;
         ASSERT_EQ(tcgetattr(slave_, &t), 0);
-        EXPECT_EQ(cfgetospeed(&t), c.speed) << c.spec;
-        EXPECT_EQ(t.c_cflag & (PARODD | CMSPAR), c.parity & (PARODD | CMSPAR)) << c.spec;
-        EXPECT_EQ((t.c_iflag & INPCK) != 0, c.checked) << c.spec;
-        EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.two_stop) << c.spec;
-        EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u) << c.spec << ": raw bytes";
-        EXPECT_EQ(t.c_cc[VEOF], 26) << c.spec;
+        EXPECT_EQ(cfgetospeed(&t), c.speed) << c.name;
+        EXPECT_EQ(t.c_cflag & (PARODD | CMSPAR), c.parity & (PARODD | CMSPAR)) << c.name;
+        EXPECT_EQ((t.c_iflag & INPCK) != 0, c.checked) << c.name;
+        EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.two_stop) << c.name;
+        EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u) << c.name << ": raw bytes";
+        EXPECT_EQ(t.c_cc[VEOF], 26) << c.name;
         close_file(1, true);
     }
 }
 
 TEST_F(SerialPortTest, RefusedPortsLeaveNothingBehind) {
     struct Case {
-        const char* spec;
+        const char* name;
         int32_t error;
     };
     const Case cases[] = {
@@ -119,9 +119,9 @@ TEST_F(SerialPortTest, RefusedPortsLeaveNothingBehind) {
     };
     setenv("KELDORA_COM4", path("no-such-port").c_str(), 1);
     for (const Case& c : cases) {
-        EXPECT_EQ(open_port(c.spec), c.error) << c.spec;
-        EXPECT_EQ(free_file_number(), 1) << c.spec;
-        EXPECT_EQ(open_port("COM3:9600,N,8,1"), 0) << c.spec << ": the number and port are free";
+        EXPECT_EQ(open_port(c.name), c.error) << c.name;
+        EXPECT_EQ(free_file_number(), 1) << c.name;
+        EXPECT_EQ(open_port("COM3:9600,N,8,1"), 0) << c.name << ": the number and port are free";
         close_file(1, true);
     }
     unsetenv("KELDORA_COM4");

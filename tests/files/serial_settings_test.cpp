@@ -1,11 +1,11 @@
-// The serial specification: every position's and option's default, value and malformed form.
+// Serial port settings: every position's and option's default, value and malformed form.
 #include <gtest/gtest.h>
 
 #include "files/private/serial.h"
 
 namespace {
 
-TEST(SerialSpecTest, NamesThatAreSerialPorts) {
+TEST(SerialSettingsTest, NamesThatAreSerialPorts) {
     struct Case {
         const char* name;
         bool serial;
@@ -19,9 +19,9 @@ TEST(SerialSpecTest, NamesThatAreSerialPorts) {
     for (const Case& c : cases) EXPECT_EQ(is_serial_name(c.name), c.serial) << c.name;
 }
 
-TEST(SerialSpecTest, PositionsOptionsAndDefaults) {
+TEST(SerialSettingsTest, PositionsOptionsAndDefaults) {
     struct Case {
-        const char* spec;
+        const char* name;
         int32_t port;
         uint32_t speed;
         char parity;
@@ -52,24 +52,24 @@ TEST(SerialSpecTest, PositionsOptionsAndDefaults) {
     };
     for (const Case& c : cases) {
         serial_settings s{};
-        ASSERT_TRUE(parse_serial_spec(c.spec, &s)) << c.spec;
-        EXPECT_EQ(s.port, c.port) << c.spec;
-        EXPECT_EQ(s.speed, c.speed) << c.spec;
-        EXPECT_EQ(s.parity, c.parity) << c.spec;
-        EXPECT_EQ(s.data_bits, c.data_bits) << c.spec;
-        EXPECT_EQ(s.stop_halves, c.stop_halves) << c.spec;
-        EXPECT_EQ(s.ascii, c.ascii) << c.spec;
-        EXPECT_EQ(s.line_feed, c.line_feed) << c.spec;
-        EXPECT_EQ(s.rts_off, c.rts_off) << c.spec;
-        EXPECT_EQ(s.cd, c.cd) << c.spec;
-        EXPECT_EQ(s.cs, c.cs) << c.spec;
-        EXPECT_EQ(s.ds, c.ds) << c.spec;
-        EXPECT_EQ(s.op, c.op) << c.spec;
+        ASSERT_TRUE(parse_serial_settings(c.name, &s)) << c.name;
+        EXPECT_EQ(s.port, c.port) << c.name;
+        EXPECT_EQ(s.speed, c.speed) << c.name;
+        EXPECT_EQ(s.parity, c.parity) << c.name;
+        EXPECT_EQ(s.data_bits, c.data_bits) << c.name;
+        EXPECT_EQ(s.stop_halves, c.stop_halves) << c.name;
+        EXPECT_EQ(s.ascii, c.ascii) << c.name;
+        EXPECT_EQ(s.line_feed, c.line_feed) << c.name;
+        EXPECT_EQ(s.rts_off, c.rts_off) << c.name;
+        EXPECT_EQ(s.cd, c.cd) << c.name;
+        EXPECT_EQ(s.cs, c.cs) << c.name;
+        EXPECT_EQ(s.ds, c.ds) << c.name;
+        EXPECT_EQ(s.op, c.op) << c.name;
     }
 }
 
-TEST(SerialSpecTest, MalformedSpecifications) {
-    const char* const specs[] = {
+TEST(SerialSettingsTest, MalformedSettings) {
+    const char* const names[] = {
         "COM1:9600,n,8,1",       // lower case
         "COM256:9600",           // port number out of range
         "COM1000:9600",          //
@@ -95,9 +95,9 @@ TEST(SerialSpecTest, MalformedSpecifications) {
         "COM1:9600,N,8,1, RS",      // a space
         "COM1:9600 ,N",             //
     };
-    for (const char* spec : specs) {
+    for (const char* name : names) {
         serial_settings s{};
-        EXPECT_FALSE(parse_serial_spec(spec, &s)) << spec;
+        EXPECT_FALSE(parse_serial_settings(name, &s)) << name;
     }
 }
 

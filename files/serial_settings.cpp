@@ -1,4 +1,4 @@
-// The specification of a serial port: COMn: speed, parity, data bits, stop bits and options.
+// A serial port's settings from its name: COMn: speed, parity, data bits, stop bits and options.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -139,7 +139,7 @@ bool is_serial_name(const std::string& name) {
     return i + 1 < name.size() && name[i] == ':';
 }
 
-bool parse_serial_spec(const std::string& name, serial_settings* out) {
+bool parse_serial_settings(const std::string& name, serial_settings* out) {
     *out = serial_settings{};
     const size_t colon = name.find(':');
     if (!is_serial_name(name) || colon > 7) return false;
