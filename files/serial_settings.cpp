@@ -46,16 +46,17 @@ struct option_seen {
 };
 
 // One option word with its number; false when it is not an option or is malformed.
-bool take_option(const std::string& word, int64_t number, option_seen* seen,
-                 serial_settings* out, bool* lf_given) {
+bool take_option(const std::string& word, int64_t number, option_seen* seen, serial_settings* out,
+                 bool* lf_given) {
     struct Flag {
         const char* word;
-        bool option_seen::* seen;
+        bool option_seen::*seen;
         bool takes_number;
     };
-    static const Flag flags[] = {{"RS", &option_seen::rs, false}, {"ASC", &option_seen::asc, false},
-                                 {"BIN", &option_seen::bin, false}, {"LF", &option_seen::lf, false},
-                                 {"TB", &option_seen::tb, true},   {"RB", &option_seen::rb, true}};
+    static const Flag flags[] = {
+        {"RS", &option_seen::rs, false},   {"ASC", &option_seen::asc, false},
+        {"BIN", &option_seen::bin, false}, {"LF", &option_seen::lf, false},
+        {"TB", &option_seen::tb, true},    {"RB", &option_seen::rb, true}};
     for (const Flag& flag : flags) {
         if (word != flag.word) continue;
         if (seen->*flag.seen || (!flag.takes_number && number != -1) || number == -2) return false;
@@ -67,8 +68,8 @@ bool take_option(const std::string& word, int64_t number, option_seen* seen,
     }
     struct Timed {
         const char* word;
-        bool option_seen::* seen;
-        uint16_t serial_settings::* value;
+        bool option_seen::*seen;
+        uint16_t serial_settings::*value;
         uint16_t alone;
     };
     static const Timed timed[] = {{"CD", &option_seen::cd, &serial_settings::cd, 0},
@@ -95,8 +96,8 @@ bool is_option_word(const std::string& word) {
 }
 
 // Positions 1-4; false when the value is not one the position takes.
-bool take_position(size_t index, const std::string& item, const std::string& word,
-                   int64_t number, serial_settings* out, bool* stop_given) {
+bool take_position(size_t index, const std::string& item, const std::string& word, int64_t number,
+                   serial_settings* out, bool* stop_given) {
     switch (index) {
         case 0:
             if (!word.empty() || number < 1) return false;
