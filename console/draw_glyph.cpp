@@ -13,8 +13,7 @@ void draw_cell(screen_image* image, uint8_t code) {
     // A cursor outside the page (set directly by other code) draws nothing.
     if (column < 1 || column > image->width || row < 1 || row > image->height) return;
     size_t offset = (static_cast<size_t>(row - 1) * image->width + (column - 1)) * 2;
-    image->pixels[offset] = code;
-    image->pixels[offset + 1] = text_attribute(*image);
+    cell_store(image->pixels + offset, code, text_attribute(*image));
 }
 
 // Built-in glyphs pixel by pixel; text_draw_mode bit 0 writes the set pixels in the foreground

@@ -123,5 +123,9 @@ void copy_image_contents(int32_t from, int32_t to) {
         return;
     }
     if (source == target || !source->pixels || !target->pixels) return;
-    std::memmove(target->pixels, source->pixels, image_byte_size(*source));
+    if (target->text) {
+        cells_move(target->pixels, source->pixels, image_byte_size(*source) / 2);
+    } else {
+        std::memmove(target->pixels, source->pixels, image_byte_size(*source));
+    }
 }

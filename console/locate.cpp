@@ -20,10 +20,10 @@ struct LocateArguments {
 // The untouched start-up screen grows to 80 x 50 for a row below it, keeping what it shows.
 void switch_to_tall_screen() {
     uint8_t saved[kStartScreenBytes];
-    std::memcpy(saved, text_memory(), kStartScreenBytes);
+    cells_read(saved, text_memory(), kStartScreenBytes / 2);
     uint32_t fg = destination_image->fg_color, bg = destination_image->bg_color;
     set_width(0, 80, kTallRows, 3);
-    std::memcpy(text_memory(), saved, kStartScreenBytes);
+    cells_write(text_memory(), saved, kStartScreenBytes / 2);
     if (!destination_image) return;
     destination_image->fg_color = fg;
     destination_image->bg_color = bg;

@@ -25,7 +25,7 @@ ViewRows clipped_view(const screen_image& image) {
 void scroll_text_view(screen_image* image, ViewRows view) {
     size_t row_bytes = static_cast<size_t>(image->width) * 2;
     uint8_t* top = image->pixels + (view.top - 1) * row_bytes;
-    std::memmove(top, top + row_bytes, (view.bottom - view.top) * row_bytes);
+    cells_move(top, top + row_bytes, (view.bottom - view.top) * size_t{image->width});
     fill_text_rows(image, view.bottom, view.bottom, text_attribute(*image));
 }
 
@@ -56,11 +56,7 @@ void fill_text_rows(screen_image* image, int32_t first_row, int32_t last_row, ui
     last_row = std::min<int32_t>(last_row, image->height);
     if (!image->text || !image->pixels || first_row > last_row) return;
     uint8_t* cell = image->pixels + static_cast<size_t>(first_row - 1) * image->width * 2;
-    size_t cells = static_cast<size_t>(last_row - first_row + 1) * image->width;
-    for (size_t i = 0; i < cells; ++i, cell += 2) {
-        cell[0] = ' ';
-        cell[1] = attribute;
-    }
+    cells_fill(cell, static_cast<size_t>(last_row - first_row + 1) * image->width, ' ', attribute);
 }
 
 void new_line() {

@@ -62,16 +62,16 @@ void print_drawn(uint8_t code, CharacterContext* c) {
     c->just_wrapped = true;
 }
 
-// A tab prints spaces up to the next multiple of 8 plus 1; it stops early when the line has
-// filled with the move to the next line still owed (on a width that is not a multiple of 8 it
-// would otherwise repeat for ever).
+// A tab prints spaces up to the next tab stop (a multiple of 8 plus 1) or to the end of the
+// line, whichever comes first: a line narrower than 8 columns, or a printer line that ends
+// before the next stop, never reaches a stop, so the line end (made or owed) ends the tab too.
 void print_tab(CharacterContext* c) {
     for (;;) {
         screen_image* image = destination_image;
         bool at_stop = (image->cursor_col & 7) == 0;
         c->just_wrapped = false;
         print_drawn(' ', c);
-        if (at_stop || image->wrap_pending || pending_error) return;
+        if (at_stop || c->just_wrapped || image->wrap_pending || pending_error) return;
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "console/shared_page.h"
+
 // The graphics-drawing state that follows a graphics page when the active page changes.
 struct graphics_state {
     uint8_t marker;
@@ -39,15 +41,17 @@ struct screen_image {
     uint32_t draw_color;
     int32_t font;
     int16_t view_top, view_bottom; // text view rows, 1-based, inclusive
-    int16_t cursor_col, cursor_row; // 1-based
-    uint8_t cursor_visible;
-    uint8_t cursor_start, cursor_stop; // scan lines 0-31
+    // The cursor fields and the cells are read by the frame producer while the program
+    // thread writes them (see shared_page.h).
+    SharedField<int16_t> cursor_col, cursor_row; // 1-based
+    SharedField<uint8_t> cursor_visible;
+    SharedField<uint8_t> cursor_start, cursor_stop; // scan lines 0-31
     uint8_t* pixels;
     uint32_t flags;
     uint32_t* palette; // 256 colours 0xAARRGGBB; null for 32-bit images
     int32_t transparent_color;
     uint8_t alpha_disabled;
-    uint8_t wrap_pending;   // 0 none, 1 line end owed, 2 owed after a bare LOCATE
+    SharedField<uint8_t> wrap_pending; // 0 none, 1 line end owed, 2 owed after a bare LOCATE
     uint8_t text_draw_mode; // 1 foreground only, 2 background only, 3 both
     graphics_state graphics;
 };

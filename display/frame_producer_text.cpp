@@ -127,10 +127,11 @@ void paint_cursor(uint32_t* origin, const TextLayout& layout, const screen_image
     }
 }
 
-bool needs_redraw(const uint8_t* cell, const uint8_t* saved, cell_position at,
+bool needs_redraw(uint16_t cell, const uint8_t* saved, cell_position at,
                   const TextFrameState& state) {
-    if (!state.compare || cell[0] != saved[0] || cell[1] != saved[1]) return true;
-    if ((cell[1] & 0x80) && state.phase != previous_blink_phase) return true;
+    const uint8_t attribute = cell_attribute(cell);
+    if (!state.compare || cell_code(cell) != saved[0] || attribute != saved[1]) return true;
+    if ((attribute & 0x80) && state.phase != previous_blink_phase) return true;
     if (at == state.cursor && (state.phase != previous_cursor_phase || state.cursor_moved ||
                                state.cursor_look_changed)) {
         return true;
@@ -138,12 +139,11 @@ bool needs_redraw(const uint8_t* cell, const uint8_t* saved, cell_position at,
     return state.cursor_moved && at == previous_cursor_cell;
 }
 
+// The cell is read once, whole: the program thread may be writing it, and the saved copy must
+// hold exactly what was drawn.
 void redraw_cell(display_frame& frame, const TextLayout& layout, const screen_image& image,
-                 const uint8_t* cell, uint8_t* saved, cell_position at,
-                 const TextFrameState& state) {
-    // One read of the cell: the program thread may be writing it, and the saved copy must
-    // hold exactly what was drawn.
-    const uint8_t code = cell[0], attribute = cell[1];
+                 uint16_t cell, uint8_t* saved, cell_position at, const TextFrameState& state) {
+    const uint8_t code = cell_code(cell), attribute = cell_attribute(cell);
     saved[0] = code;
     saved[1] = attribute;
     const text_colours colours = decode_text_attribute(attribute, state.phase);
@@ -164,8 +164,9 @@ void redraw_cells(display_frame& frame, const TextLayout& layout, const screen_i
         for (int32_t column = 0; column < layout.columns; ++column) {
             const size_t offset = (size_t(row) * layout.columns + column) * 2;
             const cell_position at{column, row};
-            if (!needs_redraw(cells + offset, saved + offset, at, state)) continue;
-            redraw_cell(frame, layout, image, cells + offset, saved + offset, at, state);
+            const uint16_t cell = cell_load(cells + offset);
+            if (!needs_redraw(cell, saved + offset, at, state)) continue;
+            redraw_cell(frame, layout, image, cell, saved + offset, at, state);
         }
     }
 }
@@ -198,8 +199,8 @@ bool palette_unchanged(const screen_image& image, bool compare) {
 bool something_blinks(const screen_image& image, size_t cell_bytes) {
     if (image.cursor_visible == 1) return true;
     if (!blink_enabled.load(std::memory_order_relaxed)) return false;
-    for (size_t i = 1; i < cell_bytes; i += 2) {
-        if (image.pixels[i] & 0x80) return true;
+    for (size_t i = 0; i < cell_bytes; i += 2) {
+        if (cell_attribute(cell_load(image.pixels + i)) & 0x80) return true;
     }
     return false;
 }
@@ -207,7 +208,7 @@ bool something_blinks(const screen_image& image, size_t cell_bytes) {
 // Decides the comparison and the phases; false when nothing visible changed.
 bool text_frame_changed(const screen_image& image, size_t cell_bytes, TextFrameState& state) {
     const bool cells_changed =
-        state.compare && std::memcmp(image.pixels, previous_text_cells.bytes, cell_bytes) != 0;
+        state.compare && !cells_equal(image.pixels, previous_text_cells.bytes, cell_bytes / 2);
     state.phase = (blink_counter.load(std::memory_order_relaxed) >> 3) & 1;
     state.cursor = cursor_cell(image);
     state.cursor_moved = !(state.cursor == previous_cursor_cell);

@@ -34,6 +34,4 @@ void renderer_reshape(int width, int height) {
     }
     renderer.window_resized = true;
     gl_forget_projection();
-    // No timer polls for work: the new size is drawn now.
-    glutPostRedisplay();
 }

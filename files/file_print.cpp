@@ -35,7 +35,8 @@ void file_print(int32_t number, string_desc* text, bool trailing_space, bool com
     file_record* record = open_file_record(number, &slot);
     if (!record) return;
     if (record->is_screen) return print_text(text, newline ? 1 : 0);
-    if (record->file_mode != kModeOutput) return runtime_error(54);
+    // A serial port takes text in every mode, RANDOM (its usual one) too.
+    if (record->file_mode != kModeOutput && !record->com_port) return runtime_error(54);
     if (!record->can_write) return runtime_error(75);
     const int32_t length = text && text->len > 0 ? text->len : 0;
     if (length && !write_bytes(slot, text->chars, length)) return;

@@ -4,6 +4,7 @@
 #include "errors/errors.h"
 #include "files/files.h"
 #include "files/private/file_records.h"
+#include "files/private/sharing.h"
 
 std::vector<int32_t> file_number_table(1, -1);
 std::vector<file_record> file_records;
@@ -17,6 +18,7 @@ uint64_t next_serial_no = 0;
 
 void files_init() {
     std::memset(space_block, ' ', sizeof space_block);
+    share_reset();
     file_number_table.assign(1, -1);
     file_records.clear();
     file_handles.clear();

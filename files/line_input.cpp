@@ -22,7 +22,8 @@ int32_t line_input_slot(int32_t number) {
     file_record* record = open_file_record(number, &slot);
     if (!record) return -1;
     if (!record->can_read) return runtime_error(75), -1;
-    if (record->file_mode != kModeInput && record->file_mode != kModeBinary) {
+    // A serial port reads text in every mode, RANDOM (its usual one) too.
+    if (record->file_mode != kModeInput && record->file_mode != kModeBinary && !record->com_port) {
         return runtime_error(54), -1;
     }
     return slot;

@@ -1,10 +1,10 @@
-// LOCK and UNLOCK: the range is checked and kept with the record; other openers are not yet
-// held off by it.
+// LOCK and UNLOCK: byte ranges that the other openers' reads and writes run into.
 #include <cstdint>
 
 #include "errors/errors.h"
 #include "files/files.h"
 #include "files/private/file_records.h"
+#include "files/private/sharing.h"
 
 namespace {
 
@@ -29,27 +29,27 @@ bool lock_range(const file_record& record, int64_t a, int64_t b, int32_t passed,
     return true;
 }
 
-void store_lock(int32_t number, int64_t a, int64_t b, int32_t passed, bool locked) {
-    file_record* record = open_file_record(number, nullptr);
+void lock_or_unlock(int32_t number, int64_t a, int64_t b, int32_t passed, bool lock) {
+    int32_t slot = -1;
+    file_record* record = open_file_record(number, &slot);
     if (!record) return;
     int64_t start = 0, end = 0;
     if (!lock_range(*record, a, b, passed, &start, &end)) return;
-    if (!locked && (!record->locked || start != record->lock_start || end != record->lock_end)) {
-        return runtime_error(70);
-    }
-    record->lock_start = start;
-    record->lock_end = end;
-    record->locked = locked;
+    if (end < start) return runtime_error(5);  // b before a
+    if (record->is_screen) return runtime_error(5);
+    const int32_t code =
+        lock ? share_lock_range(slot, start, end) : share_unlock_range(slot, start, end);
+    if (code != 0) runtime_error(file_error_of(code));
 }
 
 }  // namespace
 
 // LOCK #n [, [a] [TO b]].
 void file_lock(int32_t number, int64_t a, int64_t b, int32_t passed) {
-    store_lock(number, a, b, passed, true);
+    lock_or_unlock(number, a, b, passed, true);
 }
 
 // UNLOCK #n [, [a] [TO b]]: a range that is not locked raises 70.
 void file_unlock(int32_t number, int64_t a, int64_t b, int32_t passed) {
-    store_lock(number, a, b, passed, false);
+    lock_or_unlock(number, a, b, passed, false);
 }

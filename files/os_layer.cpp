@@ -8,6 +8,8 @@
 #include <string>
 
 #include "files/private/file_records.h"
+#include "files/private/serial.h"
+#include "files/private/sharing.h"
 #include "strings/strings.h"
 
 namespace {
@@ -20,18 +22,6 @@ bool starts_with_nocase(const std::string& text, const char* prefix) {
         if (c != prefix[i]) return false;
     }
     return true;
-}
-
-// COM, a port number and a colon followed by at least one more character. Serial ports are
-// not driven by this runtime: such a name answers "device unavailable" instead of becoming a
-// file of that name.
-bool is_serial_name(const std::string& name) {
-    if (!starts_with_nocase(name, "COM") || name.size() < 6 || name[3] < '1' || name[3] > '9') {
-        return false;
-    }
-    size_t i = 4;
-    while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
-    return i < name.size() - 1 && name[i] == ':';
 }
 
 int open_flags(bool read, bool write, int32_t creation) {
@@ -139,8 +129,15 @@ int32_t os_open(string_desc* name, bool read, bool write, bool deny_read, bool d
     record.deny_read = deny_read;
     record.deny_write = deny_write;
     if (is_serial_name(path)) {
-        free_file_slot(slot);
-        return kDeviceUnavailable;
+        int32_t code = parse_serial_settings(path, &record.serial) ? 0 : kBadDeviceName;
+        if (code == 0) code = serial_open(slot, read, write);
+        if (code != 0) {
+            free_file_slot(slot);
+            return code;
+        }
+        record.in_use = 1;
+        *slot_out = slot;
+        return 0;
     }
     int fd = open_regular(path, open_flags(read, write, creation));
     if (fd < 0 && creation == kOpenOrCreateFallBack) {
@@ -157,8 +154,16 @@ int32_t os_open(string_desc* name, bool read, bool write, bool deny_read, bool d
         free_file_slot(slot);
         return code;
     }
+    // The sharing check comes before truncation: a refused OUTPUT leaves the file whole.
+    const int32_t shared = share_attach(slot, fd, path);
+    if (shared != 0) {
+        ::close(fd);
+        free_file_slot(slot);
+        return shared;
+    }
     if (creation == kCreateTruncate && record.can_write && ftruncate(fd, 0) != 0) {
         const int32_t code = transfer_error_code(errno);
+        share_detach(slot);
         ::close(fd);
         free_file_slot(slot);
         return code;
@@ -176,9 +181,13 @@ int32_t os_read(int32_t slot, int64_t position, void* buffer, int64_t count, int
     if (record->is_screen) return kBadArgument;
     if (!record->can_read) return kNoAccess;
     if (count < 0 || position < -1) return kBadArgument;
-    if (position >= 0) record->byte_position = static_cast<uint64_t>(position);
-    int error = 0;
     auto* bytes = static_cast<uint8_t*>(buffer);
+    if (record->com_port) return serial_read(slot, bytes, count, done);
+    if (position >= 0) record->byte_position = static_cast<uint64_t>(position);
+    const int32_t locked = share_check_transfer(
+        slot, static_cast<int64_t>(record->byte_position), count, false);
+    if (locked != 0) return locked;
+    int error = 0;
     const int64_t got = read_fully(file_handles[static_cast<size_t>(slot)], bytes, count,
                                    static_cast<int64_t>(record->byte_position), &error);
     record->byte_position += static_cast<uint64_t>(got);
@@ -200,7 +209,13 @@ int32_t os_write(int32_t slot, int64_t position, const void* buffer, int64_t cou
     if (record->is_screen) return kBadArgument;
     if (!record->can_write) return kNoAccess;
     if (count < 0 || position < -1) return kBadArgument;
+    if (record->com_port) {
+        return serial_write(slot, static_cast<const uint8_t*>(buffer), count, done);
+    }
     if (position >= 0) record->byte_position = static_cast<uint64_t>(position);
+    const int32_t locked = share_check_transfer(
+        slot, static_cast<int64_t>(record->byte_position), count, true);
+    if (locked != 0) return locked;
     const int fd = file_handles[static_cast<size_t>(slot)];
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     int64_t written = 0;
@@ -225,7 +240,7 @@ int32_t os_seek(int32_t slot, int64_t offset) {
     file_record* record = file_slot_record(slot);
     if (!record || !record->in_use) return kSlotNotInUse;
     if (offset < 0) return kBadArgument;
-    if (record->is_screen) return kNoAccess;
+    if (record->is_screen || record->com_port) return kNoAccess;
     record->byte_position = static_cast<uint64_t>(offset);
     return 0;
 }
@@ -243,7 +258,12 @@ int32_t os_close(int32_t slot) {
     file_record* record = file_slot_record(slot);
     if (!record || !record->in_use) return kSlotNotInUse;
     const int fd = file_handles[static_cast<size_t>(slot)];
-    if (!record->is_screen && fd >= 0) ::close(fd);
+    share_detach(slot);
+    if (record->com_port) {
+        serial_close(slot);
+    } else if (!record->is_screen && fd >= 0) {
+        ::close(fd);
+    }
     free_file_slot(slot);
     return 0;
 }

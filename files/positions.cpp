@@ -35,6 +35,7 @@ int32_t file_eof(int32_t number) {
     int32_t slot = -1;
     file_record* record = record_not_screen(number, &slot);
     if (!record) return 0;
+    if (record->com_port) return serial_waiting(slot) > 0 ? 0 : -1;
     if (record->file_mode == kModeInput) {
         const int64_t size = os_size(slot);
         if (size >= 0 && record->byte_position >= static_cast<uint64_t>(size)) return -1;
@@ -44,8 +45,10 @@ int32_t file_eof(int32_t number) {
 
 // LOC(n).
 int64_t file_loc(int32_t number) {
-    file_record* record = record_not_screen(number, nullptr);
+    int32_t slot = -1;
+    file_record* record = record_not_screen(number, &slot);
     if (!record) return 0;
+    if (record->com_port) return serial_waiting(slot);  // bytes waiting in the input queue
     const uint64_t position = record->byte_position;
     switch (record->file_mode) {
         case kModeRandom:

@@ -25,7 +25,9 @@ int32_t file_read_char(int32_t slot) {
         runtime_error(file_error_of(code));
         return kRaised;
     }
-    if (byte != 26) return byte;
+    const file_record& record = file_records[static_cast<size_t>(slot)];
+    // A serial port passes byte 26 through unless it was opened with ASC.
+    if (byte != 26 || (record.com_port && !record.serial.ascii)) return byte;
     // Ctrl+Z ends the text and stays in place, so every later read meets it again.
     step_back(slot);
     file_records[static_cast<size_t>(slot)].eof_hit = 1;
@@ -68,7 +70,7 @@ int32_t file_input_slot(int32_t number) {
     int32_t slot = -1;
     file_record* record = open_file_record(number, &slot);
     if (!record) return -1;
-    if (record->file_mode != kModeInput && record->file_mode != kModeBinary) {
+    if (record->file_mode != kModeInput && record->file_mode != kModeBinary && !record->com_port) {
         runtime_error(54);
         return -1;
     }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "files/files.h"
+#include "host/host.h"
 #include "platform/platform.h"
 
 namespace {
@@ -16,8 +16,7 @@ void end_after_display_loss() {
     const std::string line =
         std::string(program_invocation_short_name) + ": the connection to the X display was lost\n";
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
-    close_all_files();
-    process_exit(1);
+    finish_shutdown(1);  // closes the files once, whichever way out started first
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ void end_program() {
         sleep_ms(0);
     }
     auto_display.store(1, std::memory_order_release);
+    note_page_changed();  // what was printed while frames were off shows now
     do {
         sleep_ms(100);
         if (exit_in_progress.load(std::memory_order_acquire)) halt_program_thread();

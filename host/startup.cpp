@@ -7,10 +7,12 @@
 #include "display/mouse.h"
 #include "display/renderer.h"
 #include "files/files.h"
+#include "frontend/frontend.h"
 #include "host/control.h"
 #include "host/host.h"
 #include "host/low_memory.h"
 #include "host/private/display_loss.h"
+#include "host/private/frontend_select.h"
 #include "host/private/threads.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
@@ -26,6 +28,7 @@ void run_translated_routine() { program_thread_main(translated_routine); }
 }  // namespace
 
 int run_program(int argc, char** argv, TranslatedRoutine routine) {
+    const Frontend* frontend = select_frontend(&argc, argv);
     install_display_loss_handler();
     frame_pool_init();
     renderer_init();
@@ -38,13 +41,16 @@ int run_program(int argc, char** argv, TranslatedRoutine routine) {
     build_command_line(argc, argv);
     take_timer_base();
     keyboard_init();
-    sync_keyboard_at_start_up();
+    if (frontend->reads_desktop_keyboard) sync_keyboard_at_start_up();
     console_init();
+    if (frontend->open) frontend->open();
 
+    install_shutdown_signals();
     translated_routine = routine;
     start_thread(run_translated_routine);
     start_thread(timer_thread_main);
     display_started.store(1, std::memory_order_release);
     start_thread(refresh_thread_main);
-    run_window(argc, argv);
+    frontend->run(argc, argv);
+    return 0;
 }

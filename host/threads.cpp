@@ -1,11 +1,11 @@
-// The program, timer and refresh threads and the shutdown sequence they lead to.
+// The program, timer and refresh threads; the refresh cycle leads to the shutdown sequence.
 #include <atomic>
 
 #include "display/frame_control.h"
 #include "display/frame_pool.h"
-#include "display/fullscreen.h"
 #include "display/renderer.h"
 #include "files/files.h"
+#include "frontend/frontend.h"
 #include "host/control.h"
 #include "host/host.h"
 #include "host/private/threads.h"
@@ -35,16 +35,6 @@ void timer_thread_main() {
     threads_finished.fetch_or(2, std::memory_order_release);
 }
 
-void run_shutdown_sequence() {
-    // exit_in_progress before checkpoint_needed: the checkpoint that runs must see it.
-    exit_in_progress.store(1, std::memory_order_release);
-    checkpoint_needed.store(1, std::memory_order_release);
-    program_wake.notify();
-    while (threads_finished.load(std::memory_order_acquire) != 3) sleep_ms(16);
-    close_all_files();
-    process_exit(0);
-}
-
 namespace {
 
 // One step of blink_counter: two refresh cycles, so that bit 3 keeps its quarter-second phases.
@@ -53,13 +43,6 @@ constexpr uint32_t kStepsPerPhase = 8;
 // The longest sleep with nothing blinking: a bound on how late a change that no writer
 // reported (or a lock key toggled in another window) reaches the screen.
 constexpr int64_t kIdleCheckMs = 1000;
-
-// A finished frame, or a full-screen step the window has yet to make, wakes the window thread
-// at once: it has no timer of its own.
-void produce_frame_and_wake_window() {
-    const bool finished = produce_display_frame();
-    if (finished || fullscreen_request.load(std::memory_order_relaxed) != -1) request_window_redraw();
-}
 
 // Bursts of writes make at most one frame per display refresh.
 int64_t frame_interval_ms() {
@@ -89,7 +72,7 @@ int64_t refresh_step(RefreshState& state, int64_t now) {
         if (now < ready_at) return ready_at - now;
         page_dirty.store(false, std::memory_order_release);
         blink_counter.store(steps, std::memory_order_relaxed);
-        produce_frame_and_wake_window();
+        current_frontend().present();
         state.last_frame_ms = now;
         state.shown_phase = phase_of(steps);
     }
@@ -107,11 +90,14 @@ void refresh_thread_main() {
     for (;;) {
         // Read before looking, so that a wake-up in between ends the sleep at once.
         const uint32_t seen = refresh_wake.count();
-        if (close_request.load(std::memory_order_acquire)) run_shutdown_sequence();
-        if (stop_requested.load(std::memory_order_acquire)) run_shutdown_sequence();
+        if (close_request.load(std::memory_order_acquire)) run_shutdown_sequence(0);
+        if (const int32_t signal = shutdown_signal()) {
+            run_shutdown_sequence(exit_code_for_signal(signal));
+        }
+        if (stop_requested.load(std::memory_order_acquire)) run_shutdown_sequence(0);
         const int64_t now = clock_ms();
         update_bios_tick_count(now);
-        sync_lock_keys();
+        if (current_frontend().reads_desktop_keyboard) sync_lock_keys();
         const int64_t sleep = refresh_step(state, now);
         refresh_wake.wait_for_change(seen, static_cast<int32_t>(sleep < 1 ? 1 : sleep));
     }

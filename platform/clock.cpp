@@ -25,7 +25,17 @@ void sleep_ms(int32_t ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-void process_exit(int code) { _exit(code); }
+namespace {
+// Written once by start-up before the other threads run; read by process_exit on any thread.
+void (*exit_cleanup)() = nullptr;
+}  // namespace
+
+void set_exit_cleanup(void (*cleanup)()) { exit_cleanup = cleanup; }
+
+void process_exit(int code) {
+    if (exit_cleanup) exit_cleanup();
+    _exit(code);
+}
 
 std::string executable_path() {
     char buffer[65536];

@@ -15,8 +15,17 @@ void sleep_ms(int32_t ms);
 // opens a connection.
 using DisplayLostHandler = void (*)();
 void set_display_lost_handler(DisplayLostHandler handler);
+// A step process_exit runs first, such as giving a terminal back its mode. Set once at start-up.
+void set_exit_cleanup(void (*cleanup)());
+// Routes SIGINT, SIGTERM and SIGHUP to on_signal, which runs in signal context and so may only
+// do async-signal-safe work (store to a lock-free atomic). Start-up only.
+void catch_termination_signals(void (*on_signal)(int signal));
 // Full path of the running executable, empty when it cannot be read.
 std::string executable_path();
+// The X display the window will use: the "-display name" argument, else $DISPLAY, else "".
+std::string x_display_name(int argc, char** argv);
+// Whether an X connection to the named display opens (it is closed again). Any thread.
+bool x_display_reachable(const std::string& name);
 
 enum class MessageBoxButtons { Ok, YesNo };
 enum class MessageBoxModality { Application, System };

@@ -162,6 +162,13 @@ def check_8x16(table):
             fail("8x16 glyph 0x%02X fills its rightmost column" % code)
 
 
+def load_8x16():
+    """The checked 8x16 table, also read by the icon script."""
+    table = load_table(FontSet("Px_IBM_VGA8.ttf", 16))
+    check_8x16(table)
+    return table
+
+
 def load_8x8():
     if not os.path.exists(ROM_PATH):
         fail(ROM_PATH + " is missing (apt-get install vgabios)")
@@ -232,8 +239,7 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "display",
                                                                  "glyph_data.cpp")
-    font16 = load_table(FontSet("Px_IBM_VGA8.ttf", 16))
-    check_8x16(font16)
+    font16 = load_8x16()
     font8 = load_8x8()
     check_8x8(font8, load_table(FontSet("Px_IBM_CGA.ttf", 8)))
     text = HEADER + table_text("font_8x8", font8, 8, "G8") + "\n"

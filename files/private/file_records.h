@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "files/private/serial.h"
+
 struct string_desc;
 
 // Result codes of the operating-system layer; 0 is success.
@@ -18,7 +20,7 @@ enum : int32_t {
     kDeviceUnavailable = -8,  // device not ready, or a serial port that fails to open
     kAccessFault = -9,        // other read, write or open failures
     kShortRead = -10,         // a read came short (end of file)
-    kBadDeviceName = -11,     // a malformed device specification
+    kBadDeviceName = -11,     // a malformed device name or its settings
 };
 
 enum : uint8_t { kModeRandom = 1, kModeBinary = 2, kModeInput = 3, kModeOutput = 4 };
@@ -41,9 +43,9 @@ struct file_record {
     uint8_t is_screen;       // the screen device SCRN:, no handle
     int32_t com_port;        // serial port number, 0 for anything else
     int64_t transferred;     // bytes moved by the last GET or PUT
-    int64_t lock_start;      // last LOCK range, stored until locking is enforced
-    int64_t lock_end;
-    uint8_t locked;
+    serial_settings serial;  // serial ports only, like the two below
+    uint64_t serial_received;  // bytes read from the port so far
+    uint8_t serial_kept[16];   // the last of them, for the text reader's step back
 };
 
 // Process-wide state; program thread, and the refresh thread's close-all after the program

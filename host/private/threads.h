@@ -1,10 +1,16 @@
 // The host's threads and the lock-key synchronisation.
 #pragma once
 
+#include <cstdint>
+
 void program_thread_main(void (*routine)());
 void timer_thread_main();
 void refresh_thread_main();
-[[noreturn]] void run_shutdown_sequence();
+
+// Termination signals: the handler only notes the signal; the refresh thread polls for it.
+void install_shutdown_signals();  // start-up, before the threads start
+int32_t shutdown_signal();        // the first signal caught, 0 for none; any thread
+int32_t exit_code_for_signal(int32_t signal);  // 0 for SIGINT (Break), else 128 + signal
 
 // Brings the key tables into line with the desktop's lock and modifier keys (start-up form).
 void sync_keyboard_at_start_up();

@@ -169,6 +169,31 @@ TEST_F(ConsoleTest, TabOnAWidthThatIsNotAMultipleOfEightEnds) {
     EXPECT_EQ(dest().wrap_pending, 1);
 }
 
+// Lines narrower than a tab stop: the tab ends at the line's end instead of looking for a
+// stop the line never reaches.
+TEST_F(ConsoleTest, TabOnEveryNarrowWidthReachesAStopOrTheNextLine) {
+    for (int width = 1; width <= 9; ++width) {
+        SCOPED_TRACE("WIDTH " + std::to_string(width));
+        set_width(0, width, 25, 3);
+        ASSERT_EQ(dest().width, width);
+        const bool stop_fits = width >= 9;
+        put_cursor(1, 1);
+        print("\tx");
+        EXPECT_EQ(char_at(stop_fits ? 9 : 1, stop_fits ? 1 : 2), 'x');
+        put_cursor(1, 5);
+        dest().wrap_pending = 0;
+        print("\t", 1);
+        EXPECT_EQ(dest().cursor_row, 6);
+        EXPECT_EQ(dest().cursor_col, 1);
+        put_cursor(1, 8);
+        dest().wrap_pending = 0;
+        print("\t");
+        EXPECT_EQ(dest().cursor_row, 8);
+        EXPECT_EQ(dest().cursor_col, stop_fits ? 9 : width);
+        EXPECT_EQ(dest().wrap_pending, stop_fits ? 0 : 1);
+    }
+}
+
 TEST_F(ConsoleTest, NothingPrintsWhileAnErrorIsPending) {
     runtime_error(5);
     print("abc", 1);

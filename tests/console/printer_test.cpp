@@ -21,6 +21,22 @@ TEST_F(ConsoleTest, PrinterWidthStartsANewLine) {
     EXPECT_EQ(pending_error, 0);
 }
 
+// A printer line narrower than a tab stop ends the tab at the line's end.
+TEST_F(ConsoleTest, PrinterTabOnEveryNarrowWidthReachesAStopOrTheNextLine) {
+    for (int width = 1; width <= 9; ++width) {
+        SCOPED_TRACE("WIDTH \"LPT1:\", " + std::to_string(width));
+        reset_runtime_for_tests();
+        set_width(2, width, 0, 1);
+        const bool stop_fits = width >= 9;
+        printer_print(string_from_text("\t"), 0);
+        EXPECT_EQ(printer_position(0), stop_fits ? 9 : 1);
+        EXPECT_EQ(image_at_slot(printer_page_slot)->cursor_row, stop_fits ? 1 : 2);
+        printer_print(string_from_text("\tx"), 1);
+        EXPECT_EQ(printer_position(0), 1);
+        EXPECT_EQ(pending_error, 0);
+    }
+}
+
 TEST_F(ConsoleTest, PrinterPositionOfABadPort) {
     EXPECT_EQ(printer_position(4), 0);
     EXPECT_EQ(pending_error, 5);

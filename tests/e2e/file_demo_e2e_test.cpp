@@ -71,6 +71,45 @@ TEST_F(FileDemoE2E, WritesReadsReportsErrorsAndLeavesTheFileWhole) {
     EXPECT_FALSE(std::filesystem::exists(file + ".missing"));
 }
 
+// Two copies side by side, each in its own X server: the first LOCKs record 1 of a shared
+// file, the second's LOCK of the same record shows error 70; once the first has let go, a
+// third copy locks it.
+TEST_F(FileDemoE2E, SecondCopyMeetsTheFirstOnesLock) {
+    const std::string file = folder_ + "/members.dat";
+    ASSERT_TRUE(driver.start(kFileDemo, {"LOCK", file}));
+    DecodedScreen screen;
+    ASSERT_TRUE(driver.wait_for_text("Record 1 locked", &screen)) << screen.text();
+
+    ScreenDriver second;
+    KELDORA_E2E_SETUP(second);
+    ASSERT_TRUE(second.start(kFileDemo, {"LOCK", file}));
+    Window dialog = second.session.find_window("Unhandled Error #70", ScreenDriver::kTimeoutMs);
+    ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(second.session.wait_for_focus(dialog, ScreenDriver::kTimeoutMs));
+    ASSERT_TRUE(second.session.press_key(XK_y));
+    ASSERT_TRUE(second.wait_for_text("Error 70", &screen)) << screen.text();
+    EXPECT_EQ(screen.trimmed_row(1), "Shared file demonstration");
+    ASSERT_TRUE(second.wait_for_text("?", &screen)) << screen.text();
+    ASSERT_TRUE(second.type("\n"));
+    ASSERT_TRUE(second.wait_for_text("Press any key to continue", &screen)) << screen.text();
+    ASSERT_TRUE(second.type("x"));
+    EXPECT_EQ(second.wait_exit(), 0);
+
+    ASSERT_TRUE(driver.type("\n"));
+    ASSERT_TRUE(driver.wait_for_text("Press any key to continue", &screen)) << screen.text();
+    ASSERT_TRUE(driver.type("x"));
+    EXPECT_EQ(driver.wait_exit(), 0);
+
+    ScreenDriver third;
+    KELDORA_E2E_SETUP(third);
+    ASSERT_TRUE(third.start(kFileDemo, {"LOCK", file}));
+    ASSERT_TRUE(third.wait_for_text("Record 1 locked", &screen)) << screen.text();
+    ASSERT_TRUE(third.type("\n"));
+    ASSERT_TRUE(third.wait_for_text("Press any key to continue", &screen)) << screen.text();
+    ASSERT_TRUE(third.type("x"));
+    EXPECT_EQ(third.wait_exit(), 0);
+}
+
 // A start by CHAIN: the hand-over file in the program's folder names the folder to continue in;
 // the program shows the shortened COMMAND$ and the new folder, and the file is gone.
 TEST_F(FileDemoE2E, ChainedStartMovesToTheHandedOverFolder) {

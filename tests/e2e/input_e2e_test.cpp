@@ -100,12 +100,12 @@ TEST_F(InputE2E, ControlKeysWhileInputWaitsEndWithZero) {
         start("input");
         ASSERT_TRUE(driver.session.focus(driver.window));
         ASSERT_TRUE(driver.session.press_key(c.key, c.modifiers));
-        EXPECT_EQ(driver.wait_exit(2000), 0);
+        EXPECT_EQ(driver.wait_exit(), 0);
     }
     driver.session.kill_program();
     start("input");
     ASSERT_TRUE(driver.session.close_window(driver.window));
-    EXPECT_EQ(driver.wait_exit(2000), 0) << "closing the window";
+    EXPECT_EQ(driver.wait_exit(), 0) << "closing the window";
 }
 
 TEST_F(InputE2E, PauseStopsTheProgramUntilTheNextKey) {

@@ -335,7 +335,7 @@ TEST_F(KeldoraGameE2E, ClosingTheWindowMidGameEndsWithZero) {
     ASSERT_TRUE(answer_and_wait("n", &screen));
     ASSERT_TRUE(guess("123"));
     ASSERT_TRUE(driver.session.close_window(driver.window));
-    EXPECT_EQ(driver.wait_exit(2000), 0);
+    EXPECT_EQ(driver.wait_exit(), 0);
 }
 
 TEST_F(KeldoraGameE2E, AKeyFloodNeitherCrashesNorUsesATry) {
@@ -349,7 +349,7 @@ TEST_F(KeldoraGameE2E, AKeyFloodNeitherCrashesNorUsesATry) {
     EXPECT_EQ(r->kind, Reaction::Hint);
     EXPECT_EQ(r->next_guess, 1);
     ASSERT_TRUE(driver.session.close_window(driver.window));
-    EXPECT_EQ(driver.wait_exit(2000), 0);
+    EXPECT_EQ(driver.wait_exit(), 0);
 }
 
 }  // namespace

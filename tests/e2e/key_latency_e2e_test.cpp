@@ -14,19 +14,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// True once glyph rows 0-12 of the cell hold a lit pixel (rows 14-15 may hold the cursor).
-bool cell_shows_glyph(Display* display, Window window, int row, int column) {
-    XImage* image = XGetImage(display, window, (column - 1) * 8, (row - 1) * 16, 8, 13, AllPlanes,
-                              ZPixmap);
-    if (!image) return false;
-    bool lit = false;
-    for (int y = 0; y < 13 && !lit; ++y) {
-        for (int x = 0; x < 8 && !lit; ++x) lit = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
-    }
-    XDestroyImage(image);
-    return lit;
-}
-
 TEST(KeyLatencyE2E, EchoedGlyphAppearsQuickly) {
     ScreenDriver driver;
     KELDORA_E2E_SETUP(driver);

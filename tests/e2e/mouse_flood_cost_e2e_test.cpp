@@ -24,19 +24,6 @@ struct Figures {
     int motions_sent = 0;
 };
 
-// True once glyph rows 0-12 of the cell hold a lit pixel (rows 14-15 may hold the cursor).
-bool cell_shows_glyph(Display* display, Window window, int row, int column) {
-    XImage* image = XGetImage(display, window, (column - 1) * 8, (row - 1) * 16, 8, 13, AllPlanes,
-                              ZPixmap);
-    if (!image) return false;
-    bool lit = false;
-    for (int y = 0; y < 13 && !lit; ++y) {
-        for (int x = 0; x < 8 && !lit; ++x) lit = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
-    }
-    XDestroyImage(image);
-    return lit;
-}
-
 // Sweeps the pointer over the window on a connection of its own, in batches spread over about
 // the time the typing takes, until kMotions are sent or it is told to stop.
 void flood_motion(const std::string& display_name, Window window, std::atomic<bool>* stop,

@@ -17,6 +17,19 @@ inline const std::string kKeldora = KELDORA_BINARY_DIR "/keldora";
 inline const std::string kErrorDemo = KELDORA_BINARY_DIR "/tests/error_demo";
 inline const std::string kInputDemo = KELDORA_BINARY_DIR "/tests/input_demo";
 
+// True once glyph rows 0-12 of the cell hold a lit pixel (rows 14-15 may hold the cursor).
+inline bool cell_shows_glyph(Display* display, Window window, int row, int column) {
+    XImage* image = XGetImage(display, window, (column - 1) * 8, (row - 1) * 16, 8, 13, AllPlanes,
+                              ZPixmap);
+    if (!image) return false;
+    bool lit = false;
+    for (int y = 0; y < 13 && !lit; ++y) {
+        for (int x = 0; x < 8 && !lit; ++x) lit = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
+    }
+    XDestroyImage(image);
+    return lit;
+}
+
 class ScreenDriver {
   public:
     static constexpr int kTimeoutMs = 8000;

@@ -11,6 +11,7 @@ using OpenCloseTest = FilesTest;
 TEST_F(OpenCloseTest, OpenFailuresRaiseTheirErrors) {
     write_file("present.txt", "x");
     mkdir(path("folder").c_str(), 0755);
+    setenv("KELDORA_COM1", path("no-such-port").c_str(), 1);
     struct Case {
         const char* what;
         std::string file;
@@ -31,7 +32,8 @@ TEST_F(OpenCloseTest, OpenFailuresRaiseTheirErrors) {
         {"record length 0", "present.txt", kOpenRandom, 1, 0, 5},
         {"negative record length", "present.txt", kOpenRandom, 1, -2, 5},
         {"giant record length", "present.txt", kOpenRandom, 1, int64_t{1} << 40, 5},
-        {"a serial port", "COM1:9600,N,8,1", kOpenRandom, 1, -1, 68},
+        {"a serial port that does not exist", "COM1:9600,N,8,1", kOpenRandom, 1, -1, 68},
+        {"a malformed serial port", "COM1:9600,n,8,1", kOpenRandom, 1, -1, 64},
     };
     for (const Case& c : cases) {
         string_desc* file =
@@ -40,6 +42,7 @@ TEST_F(OpenCloseTest, OpenFailuresRaiseTheirErrors) {
         EXPECT_EQ(take_error(), c.error) << c.what;
         EXPECT_EQ(free_file_number(), 1) << c.what << ": a failed OPEN leaves the number free";
     }
+    unsetenv("KELDORA_COM1");
     open_file(string_from_text(""), kOpenOutput, 0, 0, 1, 0, false);
     EXPECT_EQ(take_error(), 64) << "empty name";
     open_file(string_from_bytes("a\0b", 3), kOpenOutput, 0, 0, 1, 0, false);

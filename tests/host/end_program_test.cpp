@@ -12,6 +12,7 @@
 #include "input/keyboard.h"
 #include "tests/support/halt_hook.h"
 #include "tests/support/runtime_reset.h"
+#include "host/low_memory.h"
 #include "tests/support/screen_text.h"
 
 namespace {
@@ -46,8 +47,13 @@ TEST(EndProgram, OnlyAKeyTypedAfterThePromptEndsIt) {
     });
     EXPECT_FALSE(wait_until(ended, 400)) << "a key typed before the prompt ended it";
     EXPECT_EQ(stop_requested.load(), 0);
-    EXPECT_EQ(screen_row_text(1), "Bye!");
-    EXPECT_EQ(screen_row_text(25), "Press any key to continue");
+    // The page is read as the frame producer reads it: the program thread is still running.
+    const auto row_text = [](int row) {
+        const std::string text = cells_row_text(low_memory + kTextMemory, 80, row);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    };
+    EXPECT_EQ(row_text(1), "Bye!");
+    EXPECT_EQ(row_text(25), "Press any key to continue");
 
     type_key('q');
     const bool ended_by_key = wait_until(ended, 2000);

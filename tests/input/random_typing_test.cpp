@@ -92,13 +92,16 @@ uint64_t stored_integer(const uint8_t* storage, uint32_t type) {
     return bits;
 }
 
-// The floating-point value of the field, converted as the C library reads it.
+// The floating-point value of the field, converted as the C library reads it; an &H or &O
+// number is stored rounded to the target's type like any other.
 long double float_of(const std::string& t, int size) {
     if (t[0] == '&') {
         uint64_t value = 0;
         if (t.size() > 2)
             std::from_chars(t.data() + 2, t.data() + t.size(), value,
                             t[1] == 'H' || t[1] == 'h' ? 16 : 8);
+        if (size == 32) return static_cast<float>(value);
+        if (size == 64) return static_cast<double>(value);
         return static_cast<long double>(value);
     }
     std::string text = t;
@@ -142,40 +145,57 @@ class RandomTyping : public InputTest {
         input_types[1] = target.type;
         return address;
     }
+
+    // Types random keys into a fresh target of every type, checking the line after each key.
+    void type_random_lines(uint32_t seed) {
+        std::mt19937 random(seed);
+        for (const TargetType& target : kTargetTypes) {
+            SCOPED_TRACE(target.name);
+            SetUp();
+            alignas(16) uint8_t storage[16] = {};
+            void* address = make_target(target, storage);
+            for (const std::string& key : random_keys(random)) type_key(key);
+            bool agreeing = true;
+            before_each_key() = [&] {
+                if (agreeing) agreeing = line_agrees(target, address);
+            };
+            type_keys("\r");
+            input_line(1, 0);
+            ASSERT_FALSE(ran_out());
+            ASSERT_TRUE(agreeing);
+
+            // The screen shows exactly what typing the final line from the start shows.
+            const std::string line = typed_line();
+            const std::vector<uint8_t> page(dest().pixels, dest().pixels + 80 * 25 * 2);
+            const screen_image after = dest();
+            SetUp();
+            make_target(target, storage);
+            input(line);
+            EXPECT_EQ(std::vector<uint8_t>(dest().pixels, dest().pixels + 80 * 25 * 2), page);
+            EXPECT_EQ(dest().cursor_col, after.cursor_col);
+            EXPECT_EQ(dest().cursor_row, after.cursor_row);
+            EXPECT_EQ(dest().wrap_pending, after.wrap_pending);
+        }
+    }
 };
 
-TEST_F(RandomTyping, EveryKeyKeepsLineAndTargetInAgreement) {
-    const char* seed_text = std::getenv("INPUT_TEST_SEED");
-    const uint32_t seed = seed_text ? static_cast<uint32_t>(std::strtoul(seed_text, nullptr, 10))
-                                    : std::random_device{}();
-    SCOPED_TRACE("INPUT_TEST_SEED=" + std::to_string(seed));
-    std::mt19937 random(seed);
-    for (const TargetType& target : kTargetTypes) {
-        SCOPED_TRACE(target.name);
-        SetUp();
-        alignas(16) uint8_t storage[16] = {};
-        void* address = make_target(target, storage);
-        for (const std::string& key : random_keys(random)) type_key(key);
-        bool agreeing = true;
-        before_each_key() = [&] {
-            if (agreeing) agreeing = line_agrees(target, address);
-        };
-        type_keys("\r");
-        input_line(1, 0);
-        ASSERT_FALSE(ran_out());
-        ASSERT_TRUE(agreeing);
+// Seeds that once found faults (the first two: &H and &O numbers rounded to the target type),
+// then one fresh seed per run; INPUT_TEST_SEED replaces them all to repeat a failing run.
+std::vector<uint32_t> seeds_to_run() {
+    if (const char* text = std::getenv("INPUT_TEST_SEED")) {
+        return {static_cast<uint32_t>(std::strtoul(text, nullptr, 10))};
+    }
+    return {2987761839u, 3219214357u, 1u, 20260101u, std::random_device{}()};
+}
 
-        // The screen shows exactly what typing the final line from the start shows.
-        const std::string line = typed_line();
-        const std::vector<uint8_t> page(dest().pixels, dest().pixels + 80 * 25 * 2);
-        const screen_image after = dest();
-        SetUp();
-        make_target(target, storage);
-        input(line);
-        EXPECT_EQ(std::vector<uint8_t>(dest().pixels, dest().pixels + 80 * 25 * 2), page);
-        EXPECT_EQ(dest().cursor_col, after.cursor_col);
-        EXPECT_EQ(dest().cursor_row, after.cursor_row);
-        EXPECT_EQ(dest().wrap_pending, after.wrap_pending);
+TEST_F(RandomTyping, EveryKeyKeepsLineAndTargetInAgreement) {
+    for (const uint32_t seed : seeds_to_run()) {
+        SCOPED_TRACE("INPUT_TEST_SEED=" + std::to_string(seed));
+        type_random_lines(seed);
+        if (HasFailure()) {
+            std::printf("RandomTyping failed with INPUT_TEST_SEED=%u\n", seed);
+            return;
+        }
     }
 }
 

@@ -36,6 +36,9 @@ class TargetWindow {
             while (XPending(display_)) {
                 XEvent event;
                 XNextEvent(display_, &event);
+                // As every X client must (freeglut does): a binding the harness adds for a
+                // key missing from the map is read from the server before its key arrives.
+                if (event.type == MappingNotify) XRefreshKeyboardMapping(&event.xmapping);
                 if (event.type == type) return event;
             }
             pollfd readable{ConnectionNumber(display_), POLLIN, 0};

@@ -80,10 +80,10 @@ class KeldoraSecret : public ::testing::Test {
             key_up(code);
         }
         wait_for("Guess #1? ");
-        int secret = keldora_secret_number();
+        // The game's variables are the program thread's: read them once it has parked.
         exit_in_progress = 1;
         program.join();
-        return secret;
+        return keldora_secret_number();
     }
 
     void wait_for(const std::string& text) {

@@ -2,6 +2,8 @@
 // INPUT #, READs DATA, and provokes file errors (62, 55, 63, 53), printing each error number
 // after the dialog has been answered. COMMAND$ is the path of the file it writes. It ends with
 // END while a file is still open for APPEND: END's close-all closes it.
+// With COMMAND$ "LOCK path" it opens the file SHARED, LOCKs record 1 and waits for an INPUT
+// line before it lets go: a second copy started meanwhile shows error 70.
 #include "errors/errors.h"
 #include "files/files.h"
 #include "host/host.h"
@@ -31,6 +33,30 @@ void open_path(string_desc* path, const char* suffix, int32_t mode, int32_t numb
     string_release_temps(mark, 0);
 }
 
+// The shared-file mode: OPEN path FOR RANDOM SHARED AS #1 LEN = 16, LOCK #1, 1, INPUT,
+// UNLOCK #1, 1, END.
+void shared_file_routine(string_desc* path, int32_t mark) {
+    string_desc* answer = new_string_variable();
+    PrintStatement(mark).text("Shared file demonstration").end_line();
+    statement_end(1);
+    open_file(path, kOpenRandom, kAccessNone, kLockShared, 1, 16, true);
+    statement_end(2);
+    last_error = 0;
+    file_lock(1, 1, 0, 1);
+    statement_end(3);
+    if (last_error) {
+        print_last_error(mark, 4);
+    } else {
+        PrintStatement(mark).text("Record 1 locked").end_line();
+        statement_end(5);
+    }
+    input_string_variable(answer, mark);
+    statement_end(6);
+    if (!last_error) file_unlock(1, 1, 0, 1);
+    statement_end(7);
+    end_program();
+}
+
 void file_demo_routine() {
     routine_entry();
     const int32_t mark = temp_top;
@@ -38,6 +64,11 @@ void file_demo_routine() {
     string_desc* text = new_string_variable();
     float number = 0;
     string_assign(path, command_line);
+    if (string_instr(1, path, string_from_text("LOCK "), false) == 1) {
+        string_assign(path, string_mid(path, 6, 0, false));
+        string_release_temps(mark, 0);
+        return shared_file_routine(path, mark);
+    }
     PrintStatement(mark).text("File demonstration").end_line();
     statement_end(1);
 

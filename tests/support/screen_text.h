@@ -14,11 +14,12 @@ inline std::string text_of(const string_desc* s) {
 }
 
 // The characters of row `row` (from 1) of text cells (a character byte, then an attribute
-// byte), every column kept.
+// byte), every column kept. Cells are read as the frame producer reads them, since a test may
+// read a page while a program thread writes it.
 inline std::string cells_row_text(const uint8_t* cells, int columns, int row) {
     std::string text;
     for (int column = 0; column < columns; ++column) {
-        text += static_cast<char>(cells[((row - 1) * columns + column) * 2]);
+        text += static_cast<char>(cell_code(cell_load(cells + ((row - 1) * columns + column) * 2)));
     }
     return text;
 }

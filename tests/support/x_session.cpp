@@ -31,8 +31,8 @@ constexpr const char* kOpenboxPath = "/usr/bin/openbox";
 constexpr int kServerStartTimeoutMs = 10000;
 constexpr int kServerStopTimeoutMs = 3000;
 constexpr int kPollIntervalMs = 5;
-// XChangeKeyboardMapping reaches other clients as MappingNotify; give them time to reload.
-constexpr int kRemapSettleMs = 30;
+// XChangeKeyboardMapping reaches every client as MappingNotify; a bound on waiting for ours.
+constexpr int kRemapNotifyTimeoutMs = 2000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -290,6 +290,7 @@ bool XSession::launch(const std::string& path, const std::vector<std::string>& a
     argv.insert(argv.end(), args.begin(), args.end());
     program_pid_ = spawn({argv, environment_with_display(display_name()), -1, {}, SIGKILL});
     program_status_ = kTimedOut;
+    program_signalled_ = false;
     return program_pid_ > 0;
 }
 
@@ -300,6 +301,7 @@ int XSession::wait_exit(int timeout_ms) {
         int status = 0;
         if (waitpid(program_pid_, &status, WNOHANG) == program_pid_) {
             program_pid_ = -1;
+            program_signalled_ = WIFSIGNALED(status);
             return program_status_ = exit_code(status);
         }
         if (ms_until(deadline) == 0) return kTimedOut;
@@ -466,9 +468,22 @@ KeyCode XSession::bind_spare_keycode(KeySym keysym) {
     if (!spare) return 0;
     XChangeKeyboardMapping(display_, spare, 1, &keysym, 1);
     XSync(display_, False);
-    sleep_for_ms(kRemapSettleMs);
+    wait_for_mapping_notify();
     spare_keycodes_.emplace_back(keysym, spare);
     return spare;
+}
+
+// The server sends MappingNotify to every client at once, before any event that a later
+// request makes: once ours is here, the program's comes before the key that uses the binding.
+void XSession::wait_for_mapping_notify() {
+    const auto deadline = deadline_after(kRemapNotifyTimeoutMs);
+    XEvent event;
+    while (!XCheckTypedEvent(display_, MappingNotify, &event)) {
+        pollfd readable{ConnectionNumber(display_), POLLIN, 0};
+        if (poll(&readable, 1, ms_until(deadline)) <= 0) return;
+        XEventsQueued(display_, QueuedAfterReading);
+    }
+    XRefreshKeyboardMapping(&event.xmapping);
 }
 
 // The key of a keysym and the modifiers of the shift level that the keysym sits on, taken

@@ -72,6 +72,8 @@ class XSession {
     pid_t program_pid() const { return program_pid_; }
     // The program's exit code (128 + the signal when a signal ended it), kTimedOut or kNoProgram.
     int wait_exit(int timeout_ms);
+    // Whether the program that wait_exit saw end was ended by a signal rather than exiting.
+    bool ended_by_signal() const { return program_signalled_; }
     // Kills the program if it still runs.
     void kill_program();
 
@@ -121,6 +123,7 @@ class XSession {
     void apply_focus();
     KeyStroke stroke_for(KeySym keysym);
     KeyCode bind_spare_keycode(KeySym keysym);
+    void wait_for_mapping_notify();
     std::vector<KeyCode> modifier_keys(unsigned requested, unsigned x_mask);
     bool fake_key(KeyCode keycode, bool down);
     Window find_in_tree(Window parent, const std::string& name, int depth);
@@ -134,6 +137,7 @@ class XSession {
     std::string error_;
     pid_t program_pid_ = -1;
     int program_status_ = kNoProgram;
+    bool program_signalled_ = false;
     Window target_ = 0;
     // Keysyms the key map lacked, each bound to a spare keycode of its own: rebinding one
     // keycode could change a key the program has not read yet.

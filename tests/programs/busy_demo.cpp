@@ -1,0 +1,38 @@
+// A translated routine that keeps its thread busy inside the runtime, for the shutdown tests;
+// chosen by its command line, after it has printed "Busy" on row 1:
+//   bell  - PRINT STRING$(30000, 7): one print call that pauses 250 ms per bell, for hours
+//   spin  - a loop of string functions that never reaches a statement checkpoint
+//   input - an ordinary INPUT, where the program thread parks as usual
+#include "host/host.h"
+#include "program/frame.h"
+#include "program/statements.h"
+#include "strings/strings.h"
+
+namespace {
+
+void spin_in_string_functions(int32_t mark) {
+    for (;;) string_release_temps(mark, string_len(string_ucase(string_fill(200, 'a'))));
+}
+
+void busy_demo_routine() {
+    routine_entry();
+    const int32_t mark = temp_top;
+    checkpoint_if_needed(1);
+    PrintStatement(mark).text("Busy").end_line();
+    checkpoint_if_needed(2);
+    if (string_release_temps(mark, string_equal(command_line, string_from_text("bell")))) {
+        PrintStatement(mark).item(string_fill(30000, 7)).end_line();
+    }
+    if (string_release_temps(mark, string_equal(command_line, string_from_text("spin")))) {
+        spin_in_string_functions(mark);
+    }
+    string_desc* answer = new_string_variable();
+    for (;;) {
+        checkpoint_if_needed(3);
+        input_string_variable(answer, mark);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_program(argc, argv, busy_demo_routine); }
