@@ -51,6 +51,7 @@ int run_program(int argc, char** argv, TranslatedRoutine routine) {
     start_thread(timer_thread_main);
     display_started.store(1, std::memory_order_release);
     start_thread(refresh_thread_main);
+    if (frontend->reads_desktop_keyboard) watch_lock_keys();
     frontend->run(argc, argv);
     return 0;
 }

@@ -55,7 +55,7 @@ uint32_t phase_of(uint32_t steps) { return (steps / kStepsPerPhase) & 1; }
 // The refresh thread's memory between wake-ups.
 struct RefreshState {
     int64_t start_ms;
-    int64_t last_frame_ms;
+    int64_t last_change_frame_ms;
     uint32_t shown_phase;
 };
 
@@ -67,13 +67,15 @@ int64_t refresh_step(RefreshState& state, int64_t now) {
     const bool automatic = auto_display.load(std::memory_order_acquire) != 0;
     if (!automatic) page_dirty.store(false, std::memory_order_relaxed);
     const bool flipped = phase_of(steps) != state.shown_phase;
-    if (automatic && (page_dirty.load(std::memory_order_acquire) || (flipped && visible_page_blinks()))) {
-        const int64_t ready_at = state.last_frame_ms + frame_interval_ms();
-        if (now < ready_at) return ready_at - now;
+    const bool changed = automatic && page_dirty.load(std::memory_order_acquire);
+    if (changed || (automatic && flipped && visible_page_blinks())) {
+        // Only changes are paced: a key's echo just after a blink flip's frame shows at once.
+        const int64_t ready_at = state.last_change_frame_ms + frame_interval_ms();
+        if (changed && now < ready_at) return ready_at - now;
         page_dirty.store(false, std::memory_order_release);
         blink_counter.store(steps, std::memory_order_relaxed);
         current_frontend().present();
-        state.last_frame_ms = now;
+        if (changed) state.last_change_frame_ms = now;
         state.shown_phase = phase_of(steps);
     }
     if (!automatic || !visible_page_blinks()) return kIdleCheckMs;

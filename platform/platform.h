@@ -54,3 +54,6 @@ bool query_keyboard_state(KeyboardState* state);
 // after the desktop reported a keyboard state change. Costs no round trip to the X server, so
 // a poller can ask often and query only when it says yes. False when there is no display.
 bool keyboard_locks_may_have_changed();
+// Starts a thread of its own that calls on_change (on that thread) each time the X server
+// reports a lock toggle change, and otherwise sleeps. Nothing happens without XKB. Start-up.
+void start_lock_key_watch(void (*on_change)());

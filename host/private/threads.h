@@ -14,8 +14,10 @@ int32_t exit_code_for_signal(int32_t signal);  // 0 for SIGINT (Break), else 128
 
 // Brings the key tables into line with the desktop's lock and modifier keys (start-up form).
 void sync_keyboard_at_start_up();
-// The refresh thread's even-cycle comparison of the three lock toggles.
+// The refresh thread's comparison of the three lock toggles, made when it wakes.
 void sync_lock_keys();
+// Wakes the refresh thread whenever the desktop reports a lock toggle change. Start-up.
+void watch_lock_keys();
 
 // Opens the freeglut window, registers the callbacks and enters the event loop for good.
 [[noreturn]] void run_window(int argc, char** argv);
