@@ -31,6 +31,7 @@ bool program_control_key(int32_t c) {
     if (c == kKeyPause || (c == kNumLockState && ctrl_held())) {
         program_paused.fetch_or(1, std::memory_order_relaxed);
         checkpoint_needed.store(1, std::memory_order_release);
+        program_wake.notify();  // a delay sleeping until its end pauses now
         return true;
     }
     if (program_paused.load(std::memory_order_relaxed) & 1) {

@@ -63,6 +63,7 @@ bool trap_key(const KeyForm& key) {
         entry->pending_count = 1;
     }
     checkpoint_needed.store(1, std::memory_order_release);
+    program_wake.notify();  // a delay sleeping until its end serves the trap now
     suppress_release(key.code);
     return true;
 }

@@ -56,7 +56,7 @@ void ask_random_seed();                          // RANDOMIZE alone: prompts and
 
 // TIMER and the timed waits; error 5 for arguments out of range.
 double timer_value(double accuracy, bool given);  // TIMER, TIMER(accuracy): seconds after midnight
-void delay_seconds(double seconds);               // waits, serving checkpoints every 9 ms
+void delay_seconds(double seconds);               // waits; keys, Pause and shutdown wake it
 void limit_rate(double rate);                     // holds the calling loop at rate passes a second
 
 // PRINT USING: one value formatted into the format from `position` (0 for a statement's first

@@ -1,4 +1,4 @@
-// The delay statement and the loop-rate limiter: waits that sleep in slices and serve checkpoints.
+// The delay statement and the loop-rate limiter: waits that sleep and serve checkpoints.
 #include <cstdint>
 
 #include "errors/errors.h"
@@ -8,8 +8,12 @@
 
 namespace {
 
-// Long waits sleep in slices this long, so stop requests and errors are served within ~9 ms.
+// The loop-rate limiter sleeps in slices this long, so stop requests and errors are served
+// within ~9 ms.
 constexpr int32_t kSliceMs = 9;
+// The delay statement sleeps until its end or until the program thread is woken, with this
+// bound as a safety net.
+constexpr int32_t kLongestWaitMs = 1000;
 // A remainder below this is slept in one go.
 constexpr int32_t kLastSleepBelowMs = 10;
 constexpr double kLongestDelaySeconds = 2147483.647;  // 2^31 - 1 ms
@@ -26,6 +30,20 @@ bool sleep_toward(double remaining_ms) {
         return true;
     }
     numbers_sleep_ms(kSliceMs);
+    statement_checkpoint(0, 0, nullptr);
+    return false;
+}
+
+// The delay's form: one sleep to the end of the wait that a key, a pause or the shutdown cuts
+// short, so a program waiting for seconds costs no wake-ups; then the checkpoint.
+bool wait_toward(double remaining_ms) {
+    int32_t ms = static_cast<int32_t>(remaining_ms);
+    if (ms == 0) ms = 1;
+    if (ms < kLastSleepBelowMs) {
+        numbers_sleep_ms(ms);
+        return true;
+    }
+    numbers_wait_ms(ms < kLongestWaitMs ? ms : kLongestWaitMs);
     statement_checkpoint(0, 0, nullptr);
     return false;
 }
@@ -53,7 +71,7 @@ void delay_seconds(double seconds) {
         }
         last_elapsed = elapsed;
         if (static_cast<double>(elapsed) >= wait_ms) return;
-        if (sleep_toward(wait_ms - static_cast<double>(elapsed))) return;
+        if (wait_toward(wait_ms - static_cast<double>(elapsed))) return;
     }
 }
 

@@ -2,6 +2,8 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
+#include <pthread.h>
+
 #include <thread>
 
 #include "platform/platform.h"
@@ -34,4 +36,8 @@ void watch(void (*on_change)()) {
 
 }  // namespace
 
-void start_lock_key_watch(void (*on_change)()) { std::thread(watch, on_change).detach(); }
+void start_lock_key_watch(void (*on_change)()) {
+    std::thread thread(watch, on_change);
+    pthread_setname_np(thread.native_handle(), "lock-keys");
+    thread.detach();
+}

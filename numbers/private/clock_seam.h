@@ -7,6 +7,9 @@
 int64_t numbers_clock_ms();
 // sleep_ms() unless a test installed its own sleeper. Program thread only.
 void numbers_sleep_ms(int32_t ms);
+// Sleeps up to ms, ending early when the program thread is woken (a key, a pause, the
+// shutdown) or a checkpoint is already due; the test sleeper when one is installed.
+void numbers_wait_ms(int32_t ms);
 
 using NumbersClockSource = int64_t (*)();
 using NumbersSleeper = void (*)(int32_t ms);

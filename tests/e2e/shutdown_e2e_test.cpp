@@ -1,6 +1,6 @@
 // Every way out of a running program, end to end: the window's close, Alt+F4, Ctrl+Break and
 // the termination signals, while the program thread waits in INPUT or is busy inside one
-// runtime call that never reaches a checkpoint.
+// runtime call that never reaches a checkpoint, or sleeps in a long delay.
 #include <X11/keysym.h>
 #include <signal.h>
 
@@ -62,6 +62,9 @@ TEST_F(ShutdownE2E, EveryWayOutEndsWithinASecondWithItsExitCode) {
         {"SIGINT in INPUT", "input", Way::Signal, SIGINT, 0},
         {"SIGTERM in INPUT", "input", Way::Signal, SIGTERM, 128 + SIGTERM},
         {"SIGHUP in INPUT", "input", Way::Signal, SIGHUP, 128 + SIGHUP},
+        {"close in a long delay", "delay", Way::CloseWindow, 0, 0},
+        {"Ctrl+Break in a long delay", "delay", Way::CtrlBreak, 0, 0},
+        {"SIGTERM in a long delay", "delay", Way::Signal, SIGTERM, 128 + SIGTERM},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,13 +18,14 @@ struct DelayCase {
     std::vector<int32_t> sleeps;
 };
 
-TEST_F(TimedWaitsTest, DelaySleepsInSlicesAndEndsWithTheRemainder) {
+TEST_F(TimedWaitsTest, DelaySleepsToItsEndInOneGo) {
     const DelayCase cases[] = {
         {"0 s returns at once", 0, {}},
         {"5 ms is one sleep of the remainder", 0.005, {5}},
         {"0.4 ms still sleeps 1 ms", 0.0004, {1}},
-        {"12.5 ms: one slice, then the truncated remainder", 0.0125, {9, 3}},
-        {"50 ms: five slices and 5 ms", 0.05, {9, 9, 9, 9, 9, 5}},
+        {"12.5 ms: the whole milliseconds, then the last one", 0.0125, {12, 1}},
+        {"50 ms: one sleep", 0.05, {50}},
+        {"2.5 s: sleeps of a second at most", 2.5, {1000, 1000, 500}},
     };
     for (const DelayCase& c : cases) {
         sleeps.clear();
@@ -44,14 +45,16 @@ TEST_F(TimedWaitsTest, DelayServesCheckpointsOnlyBetweenSlices) {
 }
 
 TEST_F(TimedWaitsTest, DelayKeepsItsElapsedTimeWhenTheClockGoesBack) {
+    // The first sleep is cut short by a key after 10 ms; the clock then jumps back during
+    // the second, which is lost; the wait goes on from 10 ms elapsed.
     set_numbers_clock_for_tests([] { return now_ms; },
                                 [](int32_t ms) {
                                     sleeps.push_back(ms);
-                                    now_ms = sleeps.size() == 2 ? -1000 : now_ms + ms;
+                                    if (sleeps.size() == 1) now_ms += 10;
+                                    else now_ms = sleeps.size() == 2 ? -1000 : now_ms + ms;
                                 });
     delay_seconds(0.03);
-    // The second slice is lost to the jump; the wait then goes on from 9 ms elapsed.
-    EXPECT_EQ(sleeps, (std::vector<int32_t>{9, 9, 9, 9, 3}));
+    EXPECT_EQ(sleeps, (std::vector<int32_t>{30, 20, 20}));
 }
 
 TEST_F(TimedWaitsTest, DelayOutOfRangeIsAnIllegalFunctionCall) {

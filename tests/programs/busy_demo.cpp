@@ -3,7 +3,10 @@
 //   bell  - PRINT STRING$(30000, 7): one print call that pauses 250 ms per bell, for hours
 //   spin  - a loop of string functions that never reaches a statement checkpoint
 //   input - an ordinary INPUT, where the program thread parks as usual
+//   delay - the cursor hidden, then a timed delay of an hour: nothing on the screen changes
+#include "console/console.h"
 #include "host/host.h"
+#include "numbers/numbers.h"
 #include "program/frame.h"
 #include "program/statements.h"
 #include "strings/strings.h"
@@ -25,6 +28,11 @@ void busy_demo_routine() {
     }
     if (string_release_temps(mark, string_equal(command_line, string_from_text("spin")))) {
         spin_in_string_functions(mark);
+    }
+    if (string_release_temps(mark, string_equal(command_line, string_from_text("delay")))) {
+        locate_cursor(0, 0, 0, 0, 0, 4);
+        checkpoint_if_needed(3);
+        delay_seconds(3600);
     }
     string_desc* answer = new_string_variable();
     for (;;) {
