@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/private/console_state.h"
 #include "console/private/image_store.h"
+#include "display/frame_control.h"
 #include "errors/errors.h"
 #include "platform/platform.h"
 #include "strings/strings.h"
@@ -161,6 +162,8 @@ void print_character(uint8_t code, CharacterContext* c) {
 
 // PRINT of one item: the string at the cursor, then a line end when newline is 1.
 void print_text(string_desc* s, int32_t newline) {
+    // Control codes move the cursor without drawing, so the note is the whole print's.
+    const PageChangeNote page_change;
     screen_image* image = destination_image;
     if (pending_error || !image) return;
     int32_t length = s ? s->len : 0;

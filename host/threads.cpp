@@ -14,8 +14,9 @@
 
 namespace {
 constexpr int32_t kRefreshCycleMs = 16;
-// A bound on how late the timer thread may see the shutdown if a wake-up were ever missed.
-constexpr int32_t kShutdownCheckMs = 1000;
+// A bound on how late the timer thread may see the shutdown if a wake-up were ever missed; the
+// shutdown itself waits for it only half a second, so this bound only has to exist.
+constexpr int32_t kShutdownCheckMs = 60000;
 }  // namespace
 
 void program_thread_main(void (*routine)()) {
@@ -40,9 +41,9 @@ namespace {
 // One step of blink_counter: two refresh cycles, so that bit 3 keeps its quarter-second phases.
 constexpr int64_t kBlinkStepMs = 2 * kRefreshCycleMs;
 constexpr uint32_t kStepsPerPhase = 8;
-// The longest sleep with nothing blinking: a bound on how late a change that no writer
-// reported (or a lock key toggled in another window) reaches the screen.
-constexpr int64_t kIdleCheckMs = 1000;
+// The longest sleep with nothing blinking: a safety net for a change that no writer reported.
+// Writers, lock keys, signals and requests all wake the thread, so it need not be short.
+constexpr int64_t kIdleCheckMs = 5000;
 
 // Bursts of writes make at most one frame per display refresh.
 int64_t frame_interval_ms() {

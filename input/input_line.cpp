@@ -22,7 +22,7 @@ InputKeySource key_source = nullptr;
 // With a blinking graphics cursor INPUT looks at key_queue this often. Otherwise it sleeps
 // until a key arrives or the shutdown starts, with this bound as a safety net.
 constexpr int32_t kPollMs = 10;
-constexpr int32_t kIdleWaitMs = 1000;
+constexpr int32_t kIdleWaitMs = 60000;
 constexpr int32_t kTabWidth = 8;
 
 // One INPUT call. `entry` is the line typed so far, cut back after each key until it passes

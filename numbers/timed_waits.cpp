@@ -11,9 +11,9 @@ namespace {
 // The loop-rate limiter sleeps in slices this long, so stop requests and errors are served
 // within ~9 ms.
 constexpr int32_t kSliceMs = 9;
-// The delay statement sleeps until its end or until the program thread is woken, with this
-// bound as a safety net.
-constexpr int32_t kLongestWaitMs = 1000;
+// The delay statement sleeps until its end or until the program thread is woken (every wake-up
+// source notifies program_wake), with this bound as a safety net.
+constexpr int32_t kLongestWaitMs = 60000;
 // A remainder below this is slept in one go.
 constexpr int32_t kLastSleepBelowMs = 10;
 constexpr double kLongestDelaySeconds = 2147483.647;  // 2^31 - 1 ms

@@ -25,7 +25,8 @@ TEST_F(TimedWaitsTest, DelaySleepsToItsEndInOneGo) {
         {"0.4 ms still sleeps 1 ms", 0.0004, {1}},
         {"12.5 ms: the whole milliseconds, then the last one", 0.0125, {12, 1}},
         {"50 ms: one sleep", 0.05, {50}},
-        {"2.5 s: sleeps of a second at most", 2.5, {1000, 1000, 500}},
+        {"2.5 s: one sleep", 2.5, {2500}},
+        {"90 s: sleeps of a minute at most", 90, {60000, 30000}},
     };
     for (const DelayCase& c : cases) {
         sleeps.clear();
