@@ -8,24 +8,11 @@
 #include <random>
 #include <sstream>
 
+#include "tests/e2e/keldora_rules.h"
+#include "tests/e2e/test_programs.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace {
-
-const std::string kKeldora = KELDORA_BINARY_DIR "/keldora";
-const std::string kErrorDemo = KELDORA_BINARY_DIR "/tests/error_demo";
-
-int score_of(int secret, int guess) {
-    const int s[3] = {secret / 100, secret / 10 % 10, secret % 10};
-    const int g[3] = {guess / 100, guess / 10 % 10, guess % 10};
-    int score = 0;
-    for (int p = 0; p < 3; ++p) {
-        for (int q = 0; q < 3; ++q) {
-            if (g[p] == s[q]) score += (p == q) ? 2 : 1;
-        }
-    }
-    return score;
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -44,11 +31,6 @@ std::pair<int, std::string> last_row(const std::string& text) {
         if (!lines[i].empty()) return {i, lines[i]};
     }
     return {-1, ""};
-}
-
-bool is_prompt(const std::string& row) {
-    return row == "Play again (Y/N)?" || row == "Rules (Y/N)?" ||
-           (row.rfind("Guess #", 0) == 0 && row.back() == '?' && row.size() <= 10);
 }
 
 class TerminalE2E : public ::testing::Test {
@@ -75,11 +57,7 @@ class TerminalE2E : public ::testing::Test {
 
     // Plays to a win with a solver that keeps every secret consistent with the scores seen.
     int play_to_win() {
-        std::vector<int> candidates;
-        for (int n = 100; n <= 999; ++n) {
-            if (n / 100 != n / 10 % 10 && n / 10 % 10 != n % 10 && n / 100 != n % 10)
-                candidates.push_back(n);
-        }
+        std::vector<int> candidates = all_possible_secrets();
         for (int count = 1; count <= 20 && !candidates.empty(); ++count) {
             const int guess = candidates.front();
             std::string screen;
