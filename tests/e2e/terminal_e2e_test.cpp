@@ -5,6 +5,8 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <random>
 #include <sstream>
 
@@ -108,6 +110,28 @@ TEST_F(TerminalE2E, AWonGameTheEndPromptAndExitZero) {
     EXPECT_EQ(tmux.wait_exit(500), -1) << "the prompt waits for a key";
     ASSERT_TRUE(tmux.type("q"));
     expect_clean_exit("END's key");
+}
+
+// Without a display, in a terminal, tools/play.sh starts the game there; with the build up to
+// date it starts at once (the time it took is printed).
+TEST_F(TerminalE2E, PlayScriptWithoutADisplayPlaysInTheTerminal) {
+    const std::string build_dir = KELDORA_BINARY_DIR;
+    const std::string preset = build_dir.substr(build_dir.find_last_of('/') + 1);
+    if (build_dir != std::string(KELDORA_SOURCE_DIR) + "/build/" + preset)
+        GTEST_SKIP() << build_dir << " is not a preset's build folder";
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(tmux.start("bash " KELDORA_SOURCE_DIR "/tools/play.sh", "", 80, 25,
+                           "KELDORA_PRESET=" + preset));
+    ASSERT_TRUE(tmux.wait_for_text("Rules (Y/N)?", 60000)) << tmux.capture();
+    const auto took = std::chrono::steady_clock::now() - start;
+    std::printf("play.sh to the first prompt: %lld ms\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    EXPECT_EQ(lines_of(tmux.capture())[0], "Welcome to  *** KELDORA ***");
+    std::string screen;
+    ASSERT_TRUE(answer("n", &screen));
+    ASSERT_TRUE(tmux.keys("C-c"));
+    expect_clean_exit("Ctrl+C after play.sh");
 }
 
 // Ctrl+C stands for Ctrl+Break at every prompt of the game.
