@@ -215,6 +215,39 @@ TEST_F(TerminalE2E, TerminationSignalsGiveTheTerminalBack) {
     }
 }
 
+// A crash, whether the program's own (an invalid access, abort) or a signal sent to it, gives
+// the terminal back before the process dies of it.
+TEST_F(TerminalE2E, CrashesGiveTheTerminalBack) {
+    struct Case {
+        const char* name;
+        const char* key;  // typed to crash_demo; nullptr: the signal is sent with kill
+        int signal_number;
+    } cases[] = {
+        {"invalid access", "s", SIGSEGV},
+        {"abort", "a", SIGABRT},
+        {"kill -SEGV", nullptr, SIGSEGV},
+        {"kill -BUS", nullptr, SIGBUS},
+    };
+    for (const Case& c : cases) {
+        TmuxSession session;
+        ASSERT_TRUE(session.start(kCrashDemo)) << c.name;
+        ASSERT_TRUE(session.wait_for_text("Crash demonstration")) << c.name;
+        if (c.key) {
+            ASSERT_TRUE(session.type(c.key)) << c.name;
+        } else {
+            const int pid = session.program_pid();
+            ASSERT_GT(pid, 0) << c.name;
+            ASSERT_EQ(kill(pid, c.signal_number), 0) << c.name;
+        }
+        EXPECT_EQ(session.wait_exit(), 128 + c.signal_number) << c.name << "\n" << session.capture();
+        EXPECT_FALSE(session.stty_before().empty()) << c.name;
+        EXPECT_EQ(session.stty_before(), session.stty_after()) << c.name;
+        EXPECT_EQ(session.capture().find("Crash demonstration"), std::string::npos)
+            << c.name << ": the normal screen is back\n"
+            << session.capture();
+    }
+}
+
 TEST_F(TerminalE2E, FinalScreenOptionPrintsTheLastPageAfterExit) {
     ASSERT_TRUE(tmux.start(kKeldora, "--final-screen"));
     ASSERT_TRUE(tmux.wait_for_text("Rules (Y/N)?")) << tmux.capture();

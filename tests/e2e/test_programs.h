@@ -8,3 +8,4 @@ inline const std::string kKeldora = KELDORA_BINARY_DIR "/keldora";
 inline const std::string kKeldoraFixedTimer = KELDORA_BINARY_DIR "/tests/keldora_fixed_timer";
 inline const std::string kErrorDemo = KELDORA_BINARY_DIR "/tests/error_demo";
 inline const std::string kInputDemo = KELDORA_BINARY_DIR "/tests/input_demo";
+inline const std::string kCrashDemo = KELDORA_BINARY_DIR "/tests/crash_demo";
