@@ -13,6 +13,7 @@
 #include "tests/e2e/keldora_rules.h"
 #include "tests/e2e/test_programs.h"
 #include "tests/e2e/tmux_session.h"
+#include "tests/support/pane_decoder.h"
 
 namespace {
 
@@ -198,6 +199,40 @@ TEST_F(TerminalE2E, ResizeMidGameRedraws) {
     EXPECT_NE(screen.find("Guess #2?"), std::string::npos) << screen;
     ASSERT_TRUE(tmux.keys("C-c"));
     expect_clean_exit("Ctrl+C after a resize");
+}
+
+// The other text modes fill a terminal of their size: the corners, the colours and END's
+// prompt on the last row, and nothing about a terminal too small.
+TEST_F(TerminalE2E, OtherTextModesFillATerminalOfTheirSize) {
+    struct Case {
+        const char* argument;
+        int columns, rows;
+    } cases[] = {{"40", 40, 25}, {"43", 80, 43}, {"50", 80, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+        TmuxSession session;
+        ASSERT_TRUE(session.start(kTextModesDemo, c.argument, c.columns, c.rows,
+                                  "COLORTERM=truecolor"));
+        ASSERT_TRUE(session.wait_for_text("Press any key to continue")) << session.capture();
+        const PaneScreen pane = decode_pane(session.capture(true), c.columns, c.rows);
+        const std::string top = pane.trimmed_row(1);
+        ASSERT_EQ(top.size(), size_t(c.columns)) << pane.text();
+        EXPECT_EQ(top.substr(0, 8), "Top left");
+        EXPECT_EQ(top.substr(top.size() - 5), "right");
+        for (int column : {1, c.columns}) {
+            EXPECT_EQ(pane.cell(1, column).fg, 14) << "column " << column;
+            EXPECT_EQ(pane.cell(1, column).bg, 1) << "column " << column;
+        }
+        const std::string size = std::to_string(c.columns) + " x " + std::to_string(c.rows);
+        EXPECT_EQ(pane.trimmed_row(c.rows - 1),
+                  "Row " + std::to_string(c.rows - 1) + " of " + size);
+        EXPECT_EQ(pane.cell(c.rows - 1, 1).fg, 15);
+        EXPECT_EQ(pane.trimmed_row(c.rows), "Press any key to continue");
+        EXPECT_EQ(session.capture().find("Terminal too small"), std::string::npos);
+        ASSERT_TRUE(session.type("q"));
+        EXPECT_EQ(session.wait_exit(), 0);
+        EXPECT_EQ(session.stty_before(), session.stty_after());
+    }
 }
 
 // SIGTERM and SIGHUP run the shutdown sequence, which gives the terminal back on its way out.
