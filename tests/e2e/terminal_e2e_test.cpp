@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <thread>
 #include <sstream>
 
 #include "tests/e2e/keldora_rules.h"
@@ -233,6 +234,27 @@ TEST_F(TerminalE2E, OtherTextModesFillATerminalOfTheirSize) {
         EXPECT_EQ(session.wait_exit(), 0);
         EXPECT_EQ(session.stty_before(), session.stty_after());
     }
+}
+
+// The Pause key of the Linux console (ESC [ P) pauses a program that prints without pause until
+// the next key, which only ends the pause; the key after it reaches the program again.
+TEST_F(TerminalE2E, PauseKeyHoldsAPrintingProgramUntilTheNextKey) {
+    ASSERT_TRUE(tmux.start(kFinalScreenDemo, "storm"));
+    ASSERT_TRUE(tmux.wait_for_text("of the storm")) << tmux.capture();
+    ASSERT_TRUE(tmux.bytes({0x1b, '[', 'P'}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string paused = tmux.capture();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(tmux.capture(), paused) << "the storm goes on while paused";
+    ASSERT_TRUE(tmux.type("x"));
+    EXPECT_TRUE(tmux.wait_for([&](const std::string& s) { return s != paused; }))
+        << "the key after Pause resumes";
+    EXPECT_EQ(tmux.capture().find("KELDORA final screen"), std::string::npos)
+        << "the key that ended the pause reached the program";
+    ASSERT_TRUE(tmux.type("x"));
+    ASSERT_TRUE(tmux.wait_for_text("Press any key to continue")) << tmux.capture();
+    ASSERT_TRUE(tmux.type("q"));
+    expect_clean_exit("END's key after a pause");
 }
 
 // SIGTERM and SIGHUP run the shutdown sequence, which gives the terminal back on its way out.

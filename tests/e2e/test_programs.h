@@ -10,3 +10,4 @@ inline const std::string kErrorDemo = KELDORA_BINARY_DIR "/tests/error_demo";
 inline const std::string kInputDemo = KELDORA_BINARY_DIR "/tests/input_demo";
 inline const std::string kCrashDemo = KELDORA_BINARY_DIR "/tests/crash_demo";
 inline const std::string kTextModesDemo = KELDORA_BINARY_DIR "/tests/text_modes_demo";
+inline const std::string kFinalScreenDemo = KELDORA_BINARY_DIR "/tests/final_screen_demo";
