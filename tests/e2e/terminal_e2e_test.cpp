@@ -133,7 +133,10 @@ TEST_F(TerminalE2E, PlayScriptWithoutADisplayPlaysInTheTerminal) {
     std::string screen;
     ASSERT_TRUE(answer("n", &screen));
     ASSERT_TRUE(tmux.keys("C-c"));
-    expect_clean_exit("Ctrl+C after play.sh");
+    // The build may have said what it did on the normal screen; the game leaves nothing there.
+    EXPECT_EQ(tmux.wait_exit(), 0) << tmux.capture();
+    EXPECT_EQ(tmux.stty_before(), tmux.stty_after());
+    EXPECT_EQ(tmux.capture().find("KELDORA"), std::string::npos) << tmux.capture();
 }
 
 // Ctrl+C stands for Ctrl+Break at every prompt of the game.
