@@ -14,8 +14,9 @@
 
 namespace {
 
-// Read through a volatile so that the compiler cannot see the access is invalid and drop it.
-volatile uintptr_t invalid_address = 0;
+// An aligned address in the never-mapped first page, read through a volatile so that neither
+// the compiler nor the undefined-behaviour checks see the access coming.
+volatile uintptr_t invalid_address = 16;
 
 void crash_routine() {
     routine_entry();
