@@ -26,12 +26,14 @@ class TerminalMatchesWindowE2E : public ::testing::Test {
         KELDORA_E2E_SETUP(window);
         if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
         ASSERT_TRUE(window.start(kKeldoraFixedTimer));
-        // 24-bit colour: the palette's exact RGB reads back as its text colour.
-        ASSERT_TRUE(tmux.start(kKeldoraFixedTimer, "", 80, 25, "COLORTERM=truecolor"));
+        ASSERT_TRUE(tmux.start(kKeldoraFixedTimer, "", 80, 25, colour_environment()));
         ASSERT_TRUE(same_screens("the welcome", [](const PaneScreen& p) {
             return last_row(p) == "Rules (Y/N)?";
         }));
     }
+
+    // 24-bit colour, where the palette's exact RGB reads back as its text colour.
+    virtual std::string colour_environment() const { return "COLORTERM=truecolor"; }
 
     PaneScreen pane() { return decode_pane(tmux.capture(true), 80, 25); }
 
@@ -97,7 +99,15 @@ class TerminalMatchesWindowE2E : public ::testing::Test {
     PaneScreen shown{80, 25};
 };
 
-TEST_F(TerminalMatchesWindowE2E, AWonGameWithTheRules) {
+// The won game again in the 256 colours and in the 16 ANSI colours, read back to the nearest
+// text colour.
+class TerminalMatchesWindowInEachDepthE2E : public TerminalMatchesWindowE2E,
+                                            public ::testing::WithParamInterface<const char*> {
+  protected:
+    std::string colour_environment() const override { return GetParam(); }
+};
+
+TEST_P(TerminalMatchesWindowInEachDepthE2E, AWonGameWithTheRules) {
     ASSERT_TRUE(answer("y"));
     EXPECT_NE(shown.text().find("But be careful!"), std::string::npos) << shown.text();
     std::vector<int> candidates = all_possible_secrets();
@@ -111,6 +121,10 @@ TEST_F(TerminalMatchesWindowE2E, AWonGameWithTheRules) {
     EXPECT_NE(shown.text().find("You guessed it in "), std::string::npos) << shown.text();
     end_both();
 }
+
+INSTANTIATE_TEST_SUITE_P(ColourDepths, TerminalMatchesWindowInEachDepthE2E,
+                         ::testing::Values("COLORTERM=truecolor", "TERM=xterm-256color",
+                                           "TERM=xterm"));
 
 // Hints first, then twenty guesses that miss the number the fixed TIMER picks.
 TEST_F(TerminalMatchesWindowE2E, ALostGameWithHints) {
