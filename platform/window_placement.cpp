@@ -6,10 +6,9 @@
 
 #include <algorithm>
 
-namespace {
-
 // A window manager announces itself with a check window on the root window (EWMH).
-bool window_manager_running(Display* display) {
+bool window_manager_running(void* x_display) {
+    auto* display = static_cast<Display*>(x_display);
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     Atom type = 0;
     int format = 0;
@@ -21,8 +20,6 @@ bool window_manager_running(Display* display) {
     if (data) XFree(data);
     return running;
 }
-
-}  // namespace
 
 void place_window_without_manager(void* x_display, unsigned long window, int width, int height) {
     auto* display = static_cast<Display*>(x_display);

@@ -124,7 +124,9 @@ Parse parse_csi(const std::string& s, size_t& used, std::vector<TermKey>& out) {
     const uint8_t mods = semicolon == std::string::npos
                              ? 0
                              : modifiers_of(std::atoi(params.c_str() + semicolon + 1));
-    if (final_byte == '~') {
+    if (final_byte == 'P' && params.empty()) {
+        emit(out, {kKeyPause, 0});  // the Linux console's Pause key; xterm's F1 is SS3 P
+    } else if (final_byte == '~') {
         emit(out, {tilde_key(first), mods});
     } else if (final_byte == 'Z') {
         emit(out, {9, kModShift});

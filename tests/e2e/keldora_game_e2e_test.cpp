@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/e2e/keldora_rules.h"
 #include "tests/e2e/screen_driver.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/window_manager.h"
@@ -15,34 +16,12 @@ namespace {
 
 constexpr int kWhite = 15, kGreen = 10, kYellow = 14;
 
-// The scoring rule: a point for each shared digit, another when it stands in the same place.
-int score_of(int secret, int guess) {
-    const int s[3] = {secret / 100, secret / 10 % 10, secret % 10};
-    const int g[3] = {guess / 100, guess / 10 % 10, guess % 10};
-    int score = 0;
-    for (int p = 0; p < 3; ++p) {
-        for (int q = 0; q < 3; ++q) {
-            if (g[p] == s[q]) score += (p == q) ? 2 : 1;
-        }
-    }
-    return score;
-}
-
 // The line the game prints for a score.
 std::string score_line(int score) {
     std::string line = " ";
     line += std::to_string(score);
     line += score == 1 ? " point for this one." : " points for this one.";
     return line;
-}
-
-std::vector<int> all_possible_secrets() {
-    std::vector<int> secrets;
-    for (int n = 100; n <= 999; ++n) {
-        int a = n / 100, b = n / 10 % 10, c = n % 10;
-        if (a != b && b != c && a != c) secrets.push_back(n);
-    }
-    return secrets;
 }
 
 // What the game answered to one typed line at a "Guess #n? " prompt.
@@ -70,11 +49,6 @@ class KeldoraGameE2E : public ::testing::Test {
             if (!text.empty()) return {row, text};
         }
         return {0, ""};
-    }
-
-    static bool is_prompt(const std::string& row) {
-        return row == "Play again (Y/N)?" ||
-               (row.rfind("Guess #", 0) == 0 && row.back() == '?' && row.size() <= 10);
     }
 
     // Types a line at a prompt and waits until the game waits for the next one.

@@ -10,12 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/test_programs.h"
 #include "tests/support/screen_decoder.h"
 #include "tests/support/x_session.h"
-
-inline const std::string kKeldora = KELDORA_BINARY_DIR "/keldora";
-inline const std::string kErrorDemo = KELDORA_BINARY_DIR "/tests/error_demo";
-inline const std::string kInputDemo = KELDORA_BINARY_DIR "/tests/input_demo";
 
 // True once glyph rows 0-12 of the cell hold a lit pixel (rows 14-15 may hold the cursor).
 inline bool cell_shows_glyph(Display* display, Window window, int row, int column) {

@@ -5,27 +5,18 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <random>
+#include <thread>
 #include <sstream>
 
+#include "tests/e2e/keldora_rules.h"
+#include "tests/e2e/test_programs.h"
 #include "tests/e2e/tmux_session.h"
+#include "tests/support/pane_decoder.h"
 
 namespace {
-
-const std::string kKeldora = KELDORA_BINARY_DIR "/keldora";
-const std::string kErrorDemo = KELDORA_BINARY_DIR "/tests/error_demo";
-
-int score_of(int secret, int guess) {
-    const int s[3] = {secret / 100, secret / 10 % 10, secret % 10};
-    const int g[3] = {guess / 100, guess / 10 % 10, guess % 10};
-    int score = 0;
-    for (int p = 0; p < 3; ++p) {
-        for (int q = 0; q < 3; ++q) {
-            if (g[p] == s[q]) score += (p == q) ? 2 : 1;
-        }
-    }
-    return score;
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -44,11 +35,6 @@ std::pair<int, std::string> last_row(const std::string& text) {
         if (!lines[i].empty()) return {i, lines[i]};
     }
     return {-1, ""};
-}
-
-bool is_prompt(const std::string& row) {
-    return row == "Play again (Y/N)?" || row == "Rules (Y/N)?" ||
-           (row.rfind("Guess #", 0) == 0 && row.back() == '?' && row.size() <= 10);
 }
 
 class TerminalE2E : public ::testing::Test {
@@ -75,11 +61,7 @@ class TerminalE2E : public ::testing::Test {
 
     // Plays to a win with a solver that keeps every secret consistent with the scores seen.
     int play_to_win() {
-        std::vector<int> candidates;
-        for (int n = 100; n <= 999; ++n) {
-            if (n / 100 != n / 10 % 10 && n / 10 % 10 != n % 10 && n / 100 != n % 10)
-                candidates.push_back(n);
-        }
+        std::vector<int> candidates = all_possible_secrets();
         for (int count = 1; count <= 20 && !candidates.empty(); ++count) {
             const int guess = candidates.front();
             std::string screen;
@@ -130,6 +112,31 @@ TEST_F(TerminalE2E, AWonGameTheEndPromptAndExitZero) {
     EXPECT_EQ(tmux.wait_exit(500), -1) << "the prompt waits for a key";
     ASSERT_TRUE(tmux.type("q"));
     expect_clean_exit("END's key");
+}
+
+// Without a display, in a terminal, tools/play.sh starts the game there; with the build up to
+// date it starts at once (the time it took is printed).
+TEST_F(TerminalE2E, PlayScriptWithoutADisplayPlaysInTheTerminal) {
+    const std::string build_dir = KELDORA_BINARY_DIR;
+    const std::string preset = build_dir.substr(build_dir.find_last_of('/') + 1);
+    if (build_dir != std::string(KELDORA_SOURCE_DIR) + "/build/" + preset)
+        GTEST_SKIP() << build_dir << " is not a preset's build folder";
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(tmux.start("bash " KELDORA_SOURCE_DIR "/tools/play.sh", "", 80, 25,
+                           "KELDORA_PRESET=" + preset));
+    ASSERT_TRUE(tmux.wait_for_text("Rules (Y/N)?", 60000)) << tmux.capture();
+    const auto took = std::chrono::steady_clock::now() - start;
+    std::printf("play.sh to the first prompt: %lld ms\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    EXPECT_EQ(lines_of(tmux.capture())[0], "Welcome to  *** KELDORA ***");
+    std::string screen;
+    ASSERT_TRUE(answer("n", &screen));
+    ASSERT_TRUE(tmux.keys("C-c"));
+    // The build may have said what it did on the normal screen; the game leaves nothing there.
+    EXPECT_EQ(tmux.wait_exit(), 0) << tmux.capture();
+    EXPECT_EQ(tmux.stty_before(), tmux.stty_after());
+    EXPECT_EQ(tmux.capture().find("KELDORA"), std::string::npos) << tmux.capture();
 }
 
 // Ctrl+C stands for Ctrl+Break at every prompt of the game.
@@ -198,6 +205,61 @@ TEST_F(TerminalE2E, ResizeMidGameRedraws) {
     expect_clean_exit("Ctrl+C after a resize");
 }
 
+// The other text modes fill a terminal of their size: the corners, the colours and END's
+// prompt on the last row, and nothing about a terminal too small.
+TEST_F(TerminalE2E, OtherTextModesFillATerminalOfTheirSize) {
+    struct Case {
+        const char* argument;
+        int columns, rows;
+    } cases[] = {{"40", 40, 25}, {"43", 80, 43}, {"50", 80, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+        TmuxSession session;
+        ASSERT_TRUE(session.start(kTextModesDemo, c.argument, c.columns, c.rows,
+                                  "COLORTERM=truecolor"));
+        ASSERT_TRUE(session.wait_for_text("Press any key to continue")) << session.capture();
+        const PaneScreen pane = decode_pane(session.capture(true), c.columns, c.rows);
+        const std::string top = pane.trimmed_row(1);
+        ASSERT_EQ(top.size(), size_t(c.columns)) << pane.text();
+        EXPECT_EQ(top.substr(0, 8), "Top left");
+        EXPECT_EQ(top.substr(top.size() - 5), "right");
+        for (int column : {1, c.columns}) {
+            EXPECT_EQ(pane.cell(1, column).fg, 14) << "column " << column;
+            EXPECT_EQ(pane.cell(1, column).bg, 1) << "column " << column;
+        }
+        const std::string size = std::to_string(c.columns) + " x " + std::to_string(c.rows);
+        EXPECT_EQ(pane.trimmed_row(c.rows - 1),
+                  "Row " + std::to_string(c.rows - 1) + " of " + size);
+        EXPECT_EQ(pane.cell(c.rows - 1, 1).fg, 15);
+        EXPECT_EQ(pane.trimmed_row(c.rows), "Press any key to continue");
+        EXPECT_EQ(session.capture().find("Terminal too small"), std::string::npos);
+        ASSERT_TRUE(session.type("q"));
+        EXPECT_EQ(session.wait_exit(), 0);
+        EXPECT_EQ(session.stty_before(), session.stty_after());
+    }
+}
+
+// The Pause key of the Linux console (ESC [ P) pauses a program that prints without pause until
+// the next key, which only ends the pause; the key after it reaches the program again.
+TEST_F(TerminalE2E, PauseKeyHoldsAPrintingProgramUntilTheNextKey) {
+    ASSERT_TRUE(tmux.start(kFinalScreenDemo, "storm"));
+    ASSERT_TRUE(tmux.wait_for_text("of the storm")) << tmux.capture();
+    ASSERT_TRUE(tmux.bytes({0x1b, '[', 'P'}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string paused = tmux.capture();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(tmux.capture(), paused) << "the storm goes on while paused";
+    ASSERT_TRUE(tmux.type("x"));
+    EXPECT_TRUE(tmux.wait_for([&](const std::string& s) { return s != paused; }))
+        << "the key after Pause resumes";
+    EXPECT_EQ(tmux.capture().find("KELDORA final screen"), std::string::npos)
+        << "the key that ended the pause reached the program";
+    ASSERT_TRUE(tmux.type("x"));
+    ASSERT_TRUE(tmux.wait_for_text("Press any key to continue")) << tmux.capture();
+    ASSERT_TRUE(tmux.type("q"));
+    expect_clean_exit("END's key after a pause");
+}
+
 // SIGTERM and SIGHUP run the shutdown sequence, which gives the terminal back on its way out.
 TEST_F(TerminalE2E, TerminationSignalsGiveTheTerminalBack) {
     for (int signal_number : {SIGTERM, SIGHUP}) {
@@ -210,6 +272,39 @@ TEST_F(TerminalE2E, TerminationSignalsGiveTheTerminalBack) {
         EXPECT_GE(session.wait_exit(), 0) << signal_number;
         EXPECT_EQ(session.stty_before(), session.stty_after()) << signal_number;
         EXPECT_EQ(session.capture().find("KELDORA"), std::string::npos) << session.capture();
+    }
+}
+
+// A crash, whether the program's own (an invalid access, abort) or a signal sent to it, gives
+// the terminal back before the process dies of it.
+TEST_F(TerminalE2E, CrashesGiveTheTerminalBack) {
+    struct Case {
+        const char* name;
+        const char* key;  // typed to crash_demo; nullptr: the signal is sent with kill
+        int signal_number;
+    } cases[] = {
+        {"invalid access", "s", SIGSEGV},
+        {"abort", "a", SIGABRT},
+        {"kill -SEGV", nullptr, SIGSEGV},
+        {"kill -BUS", nullptr, SIGBUS},
+    };
+    for (const Case& c : cases) {
+        TmuxSession session;
+        ASSERT_TRUE(session.start(kCrashDemo)) << c.name;
+        ASSERT_TRUE(session.wait_for_text("Crash demonstration")) << c.name;
+        if (c.key) {
+            ASSERT_TRUE(session.type(c.key)) << c.name;
+        } else {
+            const int pid = session.program_pid();
+            ASSERT_GT(pid, 0) << c.name;
+            ASSERT_EQ(kill(pid, c.signal_number), 0) << c.name;
+        }
+        EXPECT_EQ(session.wait_exit(), 128 + c.signal_number) << c.name << "\n" << session.capture();
+        EXPECT_FALSE(session.stty_before().empty()) << c.name;
+        EXPECT_EQ(session.stty_before(), session.stty_after()) << c.name;
+        EXPECT_EQ(session.capture().find("Crash demonstration"), std::string::npos)
+            << c.name << ": the normal screen is back\n"
+            << session.capture();
     }
 }
 

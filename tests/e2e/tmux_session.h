@@ -32,10 +32,11 @@ class TmuxSession {
     // Starts the program without a display in a columns x rows pane. env: extra NAME=value words.
     bool start(const std::string& program, const std::string& args = "", int columns = 80,
                int rows = 25, const std::string& env = "") {
+        // The exit code is written last, so the mode after the program is there once it is.
         const std::string script = "stty -a > " + dir_ + "/before; env -u DISPLAY " + env + " " +
-                                   program + " " + args + "; echo $? > " + dir_ + "/code.tmp; mv " +
-                                   dir_ + "/code.tmp " + dir_ + "/code; stty -a > " + dir_ +
-                                   "/after; sleep 600";
+                                   program + " " + args + "; code=$?; stty -a > " + dir_ +
+                                   "/after; echo $code > " + dir_ + "/code.tmp; mv " + dir_ +
+                                   "/code.tmp " + dir_ + "/code; sleep 600";
         return run("new-session -d -s main -x " + std::to_string(columns) + " -y " +
                    std::to_string(rows) + " " + quote(script)) == 0;
     }
@@ -97,10 +98,7 @@ class TmuxSession {
         while (std::chrono::steady_clock::now() < end) {
             std::ifstream code(dir_ + "/code");
             int value = -1;
-            if (code >> value) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));  // stty -a after it
-                return value;
-            }
+            if (code >> value) return value;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return -1;

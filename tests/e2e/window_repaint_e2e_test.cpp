@@ -19,7 +19,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::string kFinalScreenDemo = KELDORA_BINARY_DIR "/tests/final_screen_demo";
 constexpr int kWaitMs = 8000;
 constexpr unsigned long kBlue = 0x0000AA;  // text colour 1, the first cell's background
 

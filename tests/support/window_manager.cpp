@@ -1,7 +1,8 @@
 // openbox on a private Xvfb, driven through the messages a pager or title bar would send.
 #include "tests/support/window_manager.h"
 
-#include <X11/Xatom.h>
+#include "platform/window_placement.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,20 +19,6 @@ namespace {
 
 constexpr const char* kOpenbox = "/usr/bin/openbox";
 constexpr int kStartTimeoutMs = 10000;
-
-// The window manager announces itself with a check window on the root (EWMH).
-bool manager_running(Display* display) {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, left = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
-                                          XA_WINDOW, &type, &format, &count, &left, &data);
-    const bool found = status == Success && data && count == 1;
-    if (data) XFree(data);
-    return found;
-}
 
 std::vector<std::string> environment_with(const std::string& display_name) {
     std::vector<std::string> env;
@@ -65,7 +52,7 @@ WindowManager::WindowManager(XSession& session) : session_(session) {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (manager_running(session.display())) {
+        if (window_manager_running(session.display())) {
             running_ = true;
             return;
         }
