@@ -10,8 +10,10 @@ bool pause_display_for_rebuild() {
     if (!display_started.load(std::memory_order_acquire)) return false;
     int32_t idle = 0;
     screen_change_state.compare_exchange_strong(idle, 1, std::memory_order_acq_rel);
-    // The producer answers at its next call; the shutdown sequence waits for this thread to
-    // park, so a shutdown while waiting must not leave it spinning.
+    // The producer answers at its next call, which a sleeping refresh thread makes only once
+    // woken. The shutdown sequence waits for this thread to park, so a shutdown while waiting
+    // must not leave it spinning.
+    note_page_changed();
     while (screen_change_state.load(std::memory_order_acquire) != 2) {
         if (exit_in_progress.load(std::memory_order_acquire)) halt_program_thread();
         sleep_ms(0);
