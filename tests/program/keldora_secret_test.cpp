@@ -81,7 +81,9 @@ class KeldoraSecret : public ::testing::Test {
         }
         wait_for("Guess #1? ");
         // The game's variables are the program thread's: read them once it has parked.
+        // As the shutdown does: INPUT's key wait sleeps until woken.
         exit_in_progress = 1;
+        program_wake.notify();
         program.join();
         return keldora_secret_number();
     }
