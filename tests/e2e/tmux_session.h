@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -22,11 +23,12 @@ class TmuxSession {
         static int count = 0;
         name_ = "keldora-test-" + std::to_string(getpid()) + "-" + std::to_string(++count);
         dir_ = "/tmp/" + name_;
-        std::system(("mkdir -p " + dir_).c_str());
+        std::filesystem::create_directories(dir_);
     }
     ~TmuxSession() {
         run("kill-server");
-        std::system(("rm -rf " + dir_).c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
     }
 
     // Starts the program without a display in a columns x rows pane. env: extra NAME=value words.
