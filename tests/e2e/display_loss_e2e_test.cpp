@@ -21,10 +21,10 @@ TEST(DisplayLossE2E, ServerKilledAtThePromptEndsWithOneEveryTime) {
         // Timed from the server's end: a loaded machine may take a while to reap it.
         driver.session.kill_server();
         const auto killed_at = std::chrono::steady_clock::now();
-        const int code = driver.wait_exit(1000);
+        const int code = driver.wait_exit(1000);  // stretched by the time scale
         const auto elapsed = std::chrono::steady_clock::now() - killed_at;
         EXPECT_EQ(code, 1) << (code == XSession::kTimedOut ? "still running after 1 s" : "");
-        EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
+        EXPECT_LT(elapsed, scaled(std::chrono::milliseconds(1000)));
         slowest = std::max(slowest, elapsed);
         if (code == XSession::kTimedOut) driver.session.kill_program();
     }

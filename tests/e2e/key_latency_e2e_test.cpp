@@ -29,7 +29,7 @@ TEST(KeyLatencyE2E, EchoedGlyphAppearsQuickly) {
         const Clock::time_point sent = Clock::now();
         ASSERT_TRUE(driver.session.press_key(key));
         while (!cell_shows_glyph(driver.session.display(), driver.window, row, column)) {
-            ASSERT_LT(Clock::now() - sent, std::chrono::seconds(2)) << "key " << i << " never shown";
+            ASSERT_LT(Clock::now() - sent, scaled(std::chrono::seconds(2))) << "key " << i << " never shown";
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         latencies_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
@@ -45,7 +45,7 @@ TEST(KeyLatencyE2E, EchoedGlyphAppearsQuickly) {
     ::testing::Test::RecordProperty("p50_ms", std::to_string(percentile(0.5)));
     ::testing::Test::RecordProperty("p99_ms", std::to_string(percentile(0.99)));
     // A regression guard with room for a loaded machine; the figures above are the measurement.
-    EXPECT_LT(percentile(0.5), 100.0);
+    EXPECT_LT(percentile(0.5), scaled_ms(100.0));
 }
 
 }  // namespace

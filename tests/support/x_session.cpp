@@ -1,6 +1,8 @@
 // The end-to-end test session: a private Xvfb, one program on it, XTest input, window reads.
 #include "tests/support/x_session.h"
 
+#include "tests/support/time_scale.h"
+
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -38,7 +40,10 @@ using Clock = std::chrono::steady_clock;
 
 void sleep_for_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-Clock::time_point deadline_after(int ms) { return Clock::now() + std::chrono::milliseconds(ms); }
+// Waits stretch with KELDORA_TEST_TIME_SCALE: a sanitized program under a loaded machine is slow.
+Clock::time_point deadline_after(int ms) {
+    return Clock::now() + std::chrono::milliseconds(scaled_ms(ms));
+}
 
 int ms_until(Clock::time_point deadline) {
     const auto left =
