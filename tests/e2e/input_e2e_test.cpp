@@ -27,7 +27,8 @@ class InputE2E : public ::testing::Test {
     void type_at_typing_speed(const std::string& text) {
         for (size_t i = 0; i < text.size(); i += 8) {
             ASSERT_TRUE(driver.type(text.substr(i, 8)));
-            std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            // A slower (sanitized) program drains the 15-key buffer more slowly.
+            std::this_thread::sleep_for(scaled(std::chrono::milliseconds(120)));
         }
     }
 
