@@ -31,6 +31,7 @@ namespace {
 constexpr const char* kXvfbPath = "/usr/bin/Xvfb";
 constexpr const char* kOpenboxPath = "/usr/bin/openbox";
 constexpr int kServerStartTimeoutMs = 10000;
+constexpr int kServerStartAttempts = 3;
 constexpr int kServerStopTimeoutMs = 3000;
 constexpr int kPollIntervalMs = 5;
 // XChangeKeyboardMapping reaches every client as MappingNotify; a bound on waiting for ours.
@@ -191,7 +192,13 @@ void XSession::kill_server() {
 
 XSession::XSession() {
     XSetErrorHandler(ignore_x_error);
-    if (!start_server()) stop_server();
+    // Servers that start at the same moment (parallel tests, other suites on the machine) may
+    // race for one display number, and the loser ends with "server already running"; a new
+    // server picks again. Anything else fails the same way every time.
+    for (int attempt = 1; attempt <= kServerStartAttempts; ++attempt) {
+        if (start_server()) return;
+        stop_server();
+    }
 }
 
 XSession::~XSession() {
