@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/shared_page.h"
 #include "display/fonts.h"
 #include "display/frame_control.h"
 #include "platform/platform.h"
@@ -47,13 +48,21 @@ void write_notice(TermGrid& grid, int32_t row, const std::string& text) {
     }
 }
 
+// What the last read saw, to skip decoding a page that has not changed (an idle prompt): a
+// private copy of the cells, taken with the relaxed loads a page that the program thread
+// writes needs, and decoded from there.
+std::string last_cells;
+uint32_t last_palette[16] = {};
+uint64_t last_look = ~0ull;
+
+// The page from last_cells, which unchanged_since_last_read has just filled.
 void read_text_page(const screen_image& image, int32_t phase) {
     const uint32_t* palette = image.palette ? image.palette : default_palette;
     page.columns = image.width;
     page.rows = image.height;
     page.cells.resize(size_t(page.columns) * page.rows);
     for (size_t i = 0; i < page.cells.size(); ++i) {
-        const uint8_t code = image.pixels[i * 2], attribute = image.pixels[i * 2 + 1];
+        const uint8_t code = uint8_t(last_cells[i * 2]), attribute = uint8_t(last_cells[i * 2 + 1]);
         const text_colours colours = decode_text_attribute(attribute, phase);
         const uint32_t glyph = code == 0 || code == 0xFF ? ' ' : codepage_table[code];
         page.cells[i] = {glyph, palette[colours.fg] & 0xFFFFFF, palette[colours.bg] & 0xFFFFFF};
@@ -77,11 +86,6 @@ void read_graphics_notice() {
                  "  A graphics screen mode is showing: it cannot be drawn in a terminal.");
 }
 
-// What the last read saw, to skip decoding a page that has not changed (an idle prompt).
-std::string last_cells;
-uint32_t last_palette[16] = {};
-uint64_t last_look = ~0ull;
-
 uint64_t look_of(const screen_image& image, int32_t phase) {
     return uint64_t(image.cursor_col) | uint64_t(image.cursor_row) << 16 |
            uint64_t(image.cursor_visible) << 32 | uint64_t(image.cursor_start) << 40 |
@@ -93,12 +97,14 @@ uint64_t look_of(const screen_image& image, int32_t phase) {
 bool unchanged_since_last_read(const screen_image& image, int32_t phase) {
     const size_t bytes = size_t(image.width) * image.height * 2;
     const uint64_t look = look_of(image, phase);
+    auto* copy = reinterpret_cast<uint8_t*>(last_cells.data());
     if (look == last_look && last_cells.size() == bytes &&
-        std::memcmp(last_cells.data(), image.pixels, bytes) == 0) {
+        cells_equal(image.pixels, copy, bytes / 2)) {
         return true;
     }
     last_look = look;
-    last_cells.assign(reinterpret_cast<const char*>(image.pixels), bytes);
+    last_cells.resize(bytes);
+    cells_read(reinterpret_cast<uint8_t*>(last_cells.data()), image.pixels, bytes / 2);
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include "tests/support/process_cpu.h"
 #include "tests/support/test_pattern.h"
 #include "tests/support/window_manager.h"
+#include "tests/support/time_scale.h"
 #include "tests/support/x_session.h"
 
 namespace {
@@ -57,7 +58,7 @@ class RendererWindow : public ::testing::Test {
     // Polls the window until check() gives "" and returns the last complaint otherwise.
     std::string wait_for(const std::function<std::string(const WindowCapture&)>& check) {
         std::string why = "no capture";
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(scaled_ms(kWaitMs));
         while (std::chrono::steady_clock::now() < deadline) {
             const WindowCapture c = session.capture(window);
             if (!c.empty()) {

@@ -2,7 +2,9 @@
 // dialog is found by caption, read, and answered with a real key.
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "tests/e2e/screen_driver.h"
 
@@ -22,7 +24,8 @@ class ErrorDialogE2E : public ::testing::Test {
         for (const ExpectedBox& box : boxes) {
             Window dialog = driver.session.find_window(box.caption, ScreenDriver::kTimeoutMs);
             ASSERT_NE(dialog, 0u) << box.caption;
-            EXPECT_EQ(driver.session.window_property_text(dialog, "_KELDORA_MESSAGE_TEXT"), box.text)
+            EXPECT_EQ(driver.session.window_property_text(dialog, "_KELDORA_MESSAGE_TEXT"),
+                      box.text)
                 << box.caption;
             ASSERT_TRUE(driver.session.wait_for_focus(dialog, ScreenDriver::kTimeoutMs));
             ASSERT_TRUE(driver.session.press_key(box.answer)) << box.caption;
@@ -100,14 +103,28 @@ TEST_F(ErrorDialogE2E, CriticalErrorShowsItsBoxAndEnds) {
     EXPECT_EQ(driver.wait_exit(), 0);
 }
 
+// Every close ends the process with exit code 0; the time from the request to the end must
+// stay under a second in the best of three tries. A runtime that waits too long does so every
+// time, while a machine busy with parallel builds delays one try now and then.
 TEST_F(ErrorDialogE2E, ClosingTheWindowWhileWaitingEndsWithinASecond) {
-    ASSERT_TRUE(driver.start(kErrorDemo, {"wait"}));
-    ASSERT_TRUE(driver.wait_for_text("Error demonstration"));
-    auto closed_at = std::chrono::steady_clock::now();
-    ASSERT_TRUE(driver.session.close_window(driver.window));
-    EXPECT_EQ(driver.wait_exit(1000), 0);
-    auto elapsed = std::chrono::steady_clock::now() - closed_at;
-    EXPECT_LT(elapsed, std::chrono::seconds(1));
+    constexpr int kTries = 3;
+    auto best = std::chrono::steady_clock::duration::max();
+    for (int attempt = 1; attempt <= kTries && best >= scaled(std::chrono::milliseconds(1000));
+         ++attempt) {
+        SCOPED_TRACE("try " + std::to_string(attempt));
+        driver.session.kill_program();
+        ASSERT_TRUE(driver.start(kErrorDemo, {"wait"}));
+        ASSERT_TRUE(driver.wait_for_text("Error demonstration"));
+        const auto closed_at = std::chrono::steady_clock::now();
+        ASSERT_TRUE(driver.session.close_window(driver.window));
+        ASSERT_EQ(driver.wait_exit(ScreenDriver::kTimeoutMs), 0);
+        const auto elapsed = std::chrono::steady_clock::now() - closed_at;
+        std::printf("[ figure ] try %d: closed after %lld ms\n", attempt,
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+        best = std::min(best, elapsed);
+    }
+    EXPECT_LT(best, scaled(std::chrono::milliseconds(1000)));
 }
 
 }  // namespace

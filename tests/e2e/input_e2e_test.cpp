@@ -19,15 +19,16 @@ class InputE2E : public ::testing::Test {
 
     // Waits until a row reads exactly the text (trailing spaces ignored).
     bool row_becomes(int row, const std::string& text) {
-        return driver.wait_for(
-            [&](const DecodedScreen& s) { return s.trimmed_row(row) == text; }, &screen);
+        return driver.wait_for([&](const DecodedScreen& s) { return s.trimmed_row(row) == text; },
+                               &screen);
     }
 
     // The BIOS buffer holds 15 keys and INPUT takes one every 10 ms: type in short bursts.
     void type_at_typing_speed(const std::string& text) {
         for (size_t i = 0; i < text.size(); i += 8) {
             ASSERT_TRUE(driver.type(text.substr(i, 8)));
-            std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            // A slower (sanitized) program drains the 15-key buffer more slowly.
+            std::this_thread::sleep_for(scaled(std::chrono::milliseconds(120)));
         }
     }
 
@@ -70,7 +71,9 @@ TEST_F(InputE2E, BackspaceAcrossAWrappedLineAndTab) {
     // Row 2 empties after the tenth key; wait for the eleventh, which takes row 1's last letter.
     const std::string shortened = "Text? " + letters.substr(0, 73) + " ";
     ASSERT_TRUE(driver.wait_for(
-        [&](const DecodedScreen& s) { return s.row_text(1) == shortened && s.trimmed_row(2).empty(); },
+        [&](const DecodedScreen& s) {
+            return s.row_text(1) == shortened && s.trimmed_row(2).empty();
+        },
         &screen))
         << screen.text();
     // The next key continues the line exactly where typing from the start would put it: the
@@ -113,13 +116,22 @@ TEST_F(InputE2E, PauseStopsTheProgramUntilTheNextKey) {
     ASSERT_TRUE(driver.wait_for_text("Count 3", &screen));
     ASSERT_TRUE(driver.session.focus(driver.window));
     ASSERT_TRUE(driver.session.press_key(XK_Pause));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const std::string paused = driver.screen().row_text(1);
+    // The counter stops once the pause reaches the program, which a loaded machine may delay:
+    // wait until it has stood still for 400 ms, then check that it stays so.
+    std::string paused = driver.screen().row_text(1);
+    auto still_since = std::chrono::steady_clock::now();
+    const auto deadline = still_since + scaled(std::chrono::milliseconds(ScreenDriver::kTimeoutMs));
+    while (std::chrono::steady_clock::now() - still_since < std::chrono::milliseconds(400)) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the counter never stopped";
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string now = driver.screen().row_text(1);
+        if (now != paused) paused = now, still_since = std::chrono::steady_clock::now();
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(driver.screen().row_text(1), paused) << "the counter stands still";
     ASSERT_TRUE(driver.type("a"));
-    EXPECT_TRUE(driver.wait_for(
-        [&](const DecodedScreen& s) { return s.row_text(1) != paused; }, &screen))
+    EXPECT_TRUE(
+        driver.wait_for([&](const DecodedScreen& s) { return s.row_text(1) != paused; }, &screen))
         << "a key ends the pause";
 }
 

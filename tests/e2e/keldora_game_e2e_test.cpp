@@ -318,6 +318,9 @@ TEST_F(KeldoraGameE2E, AKeyFloodNeitherCrashesNorUsesATry) {
     std::string flood;
     for (int i = 0; i < 120; ++i) flood += static_cast<char>("qwertyuiopasdfghjkl;',./[]-=`"[i % 29]);
     ASSERT_TRUE(driver.type(flood));
+    // The full 15-key buffer drops what does not fit, an Enter too: let the game take the keys
+    // it kept before the Enter comes (a sanitized game takes them more slowly).
+    std::this_thread::sleep_for(scaled(std::chrono::milliseconds(300)));
     std::optional<Reaction> r = guess("");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->kind, Reaction::Hint);

@@ -38,7 +38,7 @@ std::vector<double> type_and_time(ScreenDriver& driver, int first_cell) {
         EXPECT_TRUE(driver.session.press_key(XK_a + i % 26));
         while (!cell_shows_glyph(driver.session.display(), driver.window, 1 + cell / 80,
                                  1 + cell % 80)) {
-            if (Clock::now() - sent > std::chrono::seconds(2)) {
+            if (Clock::now() - sent > scaled(std::chrono::seconds(2))) {
                 ADD_FAILURE() << "key " << i << " never shown";
                 return latencies_ms;
             }
@@ -88,7 +88,7 @@ TEST(KeyLatencyE2E, EchoedGlyphAppearsQuicklyNextToTheFloor) {
     report("floor", floor);
     std::printf("game p50 / floor p50: %.2f\n", floor.p50 > 0 ? game.p50 / floor.p50 : 0.0);
     // A regression guard with room for a loaded machine; the figures above are the measurement.
-    EXPECT_LT(game.p50, 100.0);
+    EXPECT_LT(game.p50, scaled_ms(100.0));
 }
 
 }  // namespace

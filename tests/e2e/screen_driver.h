@@ -12,6 +12,7 @@
 
 #include "tests/e2e/test_programs.h"
 #include "tests/support/screen_decoder.h"
+#include "tests/support/time_scale.h"
 #include "tests/support/x_session.h"
 
 // True once glyph rows 0-12 of the cell hold a lit pixel (rows 14-15 may hold the cursor).
@@ -30,6 +31,8 @@ inline bool cell_shows_glyph(Display* display, Window window, int row, int colum
 class ScreenDriver {
   public:
     static constexpr int kTimeoutMs = 8000;
+    // A program's first window under a machine loaded by parallel builds: a wait, not a limit.
+    static constexpr int kWindowTimeoutMs = 20000;
 
     XSession session;
     Window window = 0;
@@ -44,7 +47,7 @@ class ScreenDriver {
             ADD_FAILURE() << "cannot start " << program;
             return false;
         }
-        window = session.find_window("Untitled", kTimeoutMs);
+        window = session.find_window("Untitled", kWindowTimeoutMs);
         if (!window) ADD_FAILURE() << "no window named Untitled";
         return window != 0;
     }
@@ -58,7 +61,7 @@ class ScreenDriver {
     // Polls the screen until the condition holds; the last screen seen is left in *last.
     bool wait_for(const std::function<bool(const DecodedScreen&)>& condition,
                   DecodedScreen* last = nullptr, int timeout_ms = kTimeoutMs) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(scaled_ms(timeout_ms));
         DecodedScreen seen;
         do {
             seen = screen();

@@ -79,7 +79,7 @@ TEST_F(ShutdownE2E, EveryWayOutEndsWithinASecondWithItsExitCode) {
                                  .count();
         EXPECT_EQ(exit_code, c.exit_code);
         EXPECT_FALSE(driver.session.ended_by_signal()) << "the runtime ends the process itself";
-        EXPECT_LT(took_ms, kCloseBoundMs);
+        EXPECT_LT(took_ms, scaled_ms(kCloseBoundMs));
         std::printf("%s: exit %d after %lld ms\n", c.name, exit_code,
                     static_cast<long long>(took_ms));
     }

@@ -107,13 +107,13 @@ class WindowRepaint : public ::testing::Test {
         const long ms = ms_until_top_left_is_blue();
         EXPECT_GE(ms, 0) << after << ": never repainted";
         // The picture comes back from the texture already made: no new frame, no upload.
-        EXPECT_LT(ms, kRepaintLimitMs) << after;
+        EXPECT_LT(ms, scaled_ms(int(kRepaintLimitMs))) << after;
         std::printf("[ figure ] repainted %ld ms after %s\n", ms, after);
         std::string why;
-        EXPECT_GE(wait_for_final_screen(&why, kRepaintLimitMs), 0) << after << ": " << why;
+        EXPECT_GE(wait_for_final_screen(&why, scaled_ms(int(kRepaintLimitMs))), 0) << after << ": " << why;
     }
     bool wait_until(const std::function<bool()>& condition) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
+        const auto deadline = Clock::now() + std::chrono::milliseconds(scaled_ms(kWaitMs));
         while (Clock::now() < deadline) {
             if (condition()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

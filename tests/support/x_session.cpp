@@ -1,6 +1,8 @@
 // The end-to-end test session: a private Xvfb, one program on it, XTest input, window reads.
 #include "tests/support/x_session.h"
 
+#include "tests/support/time_scale.h"
+
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -29,6 +31,7 @@ namespace {
 constexpr const char* kXvfbPath = "/usr/bin/Xvfb";
 constexpr const char* kOpenboxPath = "/usr/bin/openbox";
 constexpr int kServerStartTimeoutMs = 10000;
+constexpr int kServerStartAttempts = 3;
 constexpr int kServerStopTimeoutMs = 3000;
 constexpr int kPollIntervalMs = 5;
 // XChangeKeyboardMapping reaches every client as MappingNotify; a bound on waiting for ours.
@@ -38,7 +41,10 @@ using Clock = std::chrono::steady_clock;
 
 void sleep_for_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-Clock::time_point deadline_after(int ms) { return Clock::now() + std::chrono::milliseconds(ms); }
+// Waits stretch with KELDORA_TEST_TIME_SCALE: a sanitized program under a loaded machine is slow.
+Clock::time_point deadline_after(int ms) {
+    return Clock::now() + std::chrono::milliseconds(scaled_ms(ms));
+}
 
 int ms_until(Clock::time_point deadline) {
     const auto left =
@@ -186,7 +192,13 @@ void XSession::kill_server() {
 
 XSession::XSession() {
     XSetErrorHandler(ignore_x_error);
-    if (!start_server()) stop_server();
+    // Servers that start at the same moment (parallel tests, other suites on the machine) may
+    // race for one display number, and the loser ends with "server already running"; a new
+    // server picks again. Anything else fails the same way every time.
+    for (int attempt = 1; attempt <= kServerStartAttempts; ++attempt) {
+        if (start_server()) return;
+        stop_server();
+    }
 }
 
 XSession::~XSession() {
