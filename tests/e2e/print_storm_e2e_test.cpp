@@ -28,8 +28,11 @@ long resident_kib(pid_t pid) {
 int last_storm_line(const DecodedScreen& screen) {
     int last = -1;
     for (int row = 1; row <= 25; ++row) {
-        int number = -1;
-        if (std::sscanf(screen.row_text(row).c_str(), "Line %d of the storm", &number) == 1) {
+        // A row caught while it is being written ("Line  12" of "Line  12345") does not count.
+        int number = -1, consumed = 0;
+        if (std::sscanf(screen.row_text(row).c_str(), "Line %d of the storm%n", &number,
+                        &consumed) == 1 &&
+            consumed > 0) {
             last = number;
         }
     }
@@ -65,7 +68,12 @@ TEST(PrintStormE2E, FramesKeepComingMemoryStaysFlatAndEveryExitIsPrompt) {
         const double seconds = std::chrono::duration<double>(Clock::now() - first_seen).count();
         std::printf("[ figure ] %.0f lines a second printed while the window showed them\n",
                     (last_line - first_line) / seconds);
+#if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+        // A sanitized build's memory is mostly the sanitizer's own bookkeeping, which grows.
         EXPECT_LT(resident_kib(pid) - first_kib, 8192) << "memory grew while printing";
+#else
+        (void)first_kib;
+#endif
 
         const Clock::time_point asked = Clock::now();
         if (c.key == 0) {

@@ -47,7 +47,7 @@ class ScreenDriver {
             ADD_FAILURE() << "cannot start " << program;
             return false;
         }
-        window = session.find_window("Untitled", kWindowTimeoutMs);
+        window = session.find_window("Untitled", kWindowTimeoutMs, session.program_pid());
         if (!window) ADD_FAILURE() << "no window named Untitled";
         return window != 0;
     }

@@ -330,29 +330,48 @@ void XSession::kill_program() {
     program_status_ = exit_code(status);
 }
 
-Window XSession::find_in_tree(Window parent, const std::string& name, int depth) {
+pid_t XSession::window_pid(Window window) {
+    const Atom atom = XInternAtom(display_, "_NET_WM_PID", True);
+    if (atom == None) return 0;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    pid_t pid = 0;
+    if (XGetWindowProperty(display_, window, atom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32 && count == 1) {
+        pid = static_cast<pid_t>(*reinterpret_cast<const long*>(data));
+    }
+    if (data) XFree(data);
+    return pid;
+}
+
+Window XSession::find_in_tree(Window parent, const std::string& name, pid_t owner_pid,
+                              int depth) {
     Window root = 0, up = 0, *children = nullptr;
     unsigned count = 0;
     if (depth > 8 || !XQueryTree(display_, parent, &root, &up, &children, &count)) return 0;
     Window found = 0;
     for (unsigned i = 0; i < count && !found; ++i) {
+        const pid_t pid = owner_pid ? window_pid(children[i]) : 0;
         if (window_property_text(children[i], "WM_NAME") == name &&
-            viewable(display_, children[i])) {
+            viewable(display_, children[i]) && (pid == 0 || pid == owner_pid)) {
             found = children[i];
         } else {
-            found = find_in_tree(children[i], name, depth + 1);
+            found = find_in_tree(children[i], name, owner_pid, depth + 1);
         }
     }
     if (children) XFree(children);
     return found;
 }
 
-Window XSession::find_window(const std::string& name, int timeout_ms) {
+Window XSession::find_window(const std::string& name, int timeout_ms, pid_t owner_pid) {
     if (!ok()) return 0;
     const auto deadline = deadline_after(timeout_ms);
     for (;;) {
         XSync(display_, False);
-        if (Window window = find_in_tree(DefaultRootWindow(display_), name, 0)) {
+        if (Window window = find_in_tree(DefaultRootWindow(display_), name, owner_pid, 0)) {
             place_on_screen(window);
             return window;
         }

@@ -79,7 +79,9 @@ class XSession {
 
     // A viewable window whose WM_NAME equals name, polled until timeout_ms; 0 when none. A
     // top-level window that hangs off the screen is moved onto it, as a window manager would.
-    Window find_window(const std::string& name, int timeout_ms);
+    // With owner_pid, a window whose _NET_WM_PID names another process is passed over: the
+    // window of a program that has just exited can outlive it for a moment.
+    Window find_window(const std::string& name, int timeout_ms, pid_t owner_pid = 0);
     WindowSize window_size(Window window);
     // An 8-bit property's bytes (STRING, UTF8_STRING, ...); empty when missing.
     std::string window_property_text(Window window, const std::string& property);
@@ -126,7 +128,9 @@ class XSession {
     void wait_for_mapping_notify();
     std::vector<KeyCode> modifier_keys(unsigned requested, unsigned x_mask);
     bool fake_key(KeyCode keycode, bool down);
-    Window find_in_tree(Window parent, const std::string& name, int depth);
+    Window find_in_tree(Window parent, const std::string& name, pid_t owner_pid, int depth);
+    // _NET_WM_PID, 0 when not set.
+    pid_t window_pid(Window window);
     void place_on_screen(Window window);
 
     Display* display_ = nullptr;
