@@ -24,7 +24,8 @@ void catch_termination_signals(void (*on_signal)(int signal));
 std::string executable_path();
 // The X display the window will use: the "-display name" argument, else $DISPLAY, else "".
 std::string x_display_name(int argc, char** argv);
-// Whether an X connection to the named display opens (it is closed again). Any thread.
+// Whether an X connection to the named display opens. The first that does is kept open for
+// the run (see x_display_check.cpp). Main thread, before the window exists.
 bool x_display_reachable(const std::string& name);
 
 enum class MessageBoxButtons { Ok, YesNo };

@@ -15,10 +15,27 @@ std::string x_display_name(int argc, char** argv) {
     return from_environment ? from_environment : "";
 }
 
-bool x_display_reachable(const std::string& name) {
-    if (name.empty()) return false;
+namespace {
+
+bool x_display_opens(const std::string& name) {
     Display* display = XOpenDisplay(name.c_str());
     if (!display) return false;
     XCloseDisplay(display);
+    return true;
+}
+
+}  // namespace
+
+bool x_display_reachable(const std::string& name) {
+    // The first connection that opens is kept for the whole run. A server with no other client
+    // (xvfb-run, a bare Xvfb) resets when its last client leaves and refuses connections while
+    // it does, so closing the probe could make the window's own connection fail a moment later.
+    static Display* held = nullptr;
+    static std::string held_name;
+    if (name.empty()) return false;
+    if (held) return name == held_name || x_display_opens(name);
+    held = XOpenDisplay(name.c_str());
+    if (!held) return false;
+    held_name = name;
     return true;
 }

@@ -62,10 +62,12 @@ status=$?
 set -e
 [ "$status" -eq 1 ] && [ "$(wc -l <<<"$message")" -eq 1 ] && grep -q 'xvfb-run' <<<"$message" \
   || fail "without a display the game should say so in one line and exit 1, got $status: $message"
-display=:$((200 + RANDOM % 300))
-Xvfb "$display" -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself and writes it once it accepts clients.
+Xvfb -displayfd 3 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-sleep 1
+for _ in $(seq 200); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+[ -s "$scratch/display" ] || fail "Xvfb did not start"
+display=:$(head -n1 "$scratch/display")
 (cd / && DISPLAY=$display exec "$game") &
 game_pid=$!
 sleep 3
