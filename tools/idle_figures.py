@@ -6,6 +6,8 @@ Usage: /usr/bin/python3 tools/idle_figures.py PROGRAM [ARG...] [--seconds N] [--
   build/release/tests/busy_demo delay        cursor hidden, in a timed delay"""
 import os, signal, subprocess, sys, time
 
+from private_xvfb import start_xvfb
+
 args = sys.argv[1:]
 def option(name, default):
     if name in args:
@@ -19,13 +21,7 @@ settle = option("--settle", 3.0)
 if not args:
     raise SystemExit(__doc__)
 
-# Xvfb picks a free display number itself and writes it to the pipe once it listens.
-read_end, write_end = os.pipe()
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                         "-nolisten", "tcp"], pass_fds=[write_end],
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-os.close(write_end)
-display = ":" + os.fdopen(read_end).readline().strip()
+xvfb, display = start_xvfb()
 program = subprocess.Popen(args, env=dict(os.environ, DISPLAY=display),
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:

@@ -5,6 +5,8 @@ of each to the first.
 Usage: /usr/bin/python3 tools/print_throughput.py BASELINE_PRINT_LINES OTHER_PRINT_LINES [--rounds N]"""
 import os, statistics, subprocess, sys
 
+from private_xvfb import start_xvfb
+
 args = sys.argv[1:]
 rounds = 3
 if "--rounds" in args:
@@ -14,12 +16,7 @@ if "--rounds" in args:
 if not args:
     raise SystemExit(__doc__)
 
-read_end, write_end = os.pipe()
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                         "-nolisten", "tcp"], pass_fds=[write_end],
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-os.close(write_end)
-display = ":" + os.fdopen(read_end).readline().strip()
+xvfb, display = start_xvfb()
 times = {program: [] for program in args}
 try:
     for _ in range(rounds):
