@@ -21,29 +21,24 @@ constexpr double kLongestPeriodMs = 60000;
 // A limiter pass later than this starts a new cadence instead of catching up.
 constexpr double kLateAfterMs = 32;
 
-// Sleeps toward the end of a wait with `remaining_ms` left; true when that sleep ends the wait.
-bool sleep_toward(double remaining_ms) {
-    int32_t ms = static_cast<int32_t>(remaining_ms);
-    if (ms == 0) ms = 1;
-    if (ms < kLastSleepBelowMs) {
-        numbers_sleep_ms(ms);
-        return true;
-    }
-    numbers_sleep_ms(kSliceMs);
-    statement_checkpoint(0, 0, nullptr);
-    return false;
-}
+// One step toward the end of a wait with `remaining_ms` left; true when that step ends it. A
+// short remainder is slept in one go. Otherwise the limiter sleeps one slice, while the delay
+// sleeps to the end in one wait that a key, a pause or the shutdown cuts short (so a program
+// waiting for seconds costs no wake-ups); either way the checkpoint follows.
+enum class Step { Slice, Wakeable };
 
-// The delay's form: one sleep to the end of the wait that a key, a pause or the shutdown cuts
-// short, so a program waiting for seconds costs no wake-ups; then the checkpoint.
-bool wait_toward(double remaining_ms) {
+bool step_toward(double remaining_ms, Step step) {
     int32_t ms = static_cast<int32_t>(remaining_ms);
     if (ms == 0) ms = 1;
     if (ms < kLastSleepBelowMs) {
         numbers_sleep_ms(ms);
         return true;
     }
-    numbers_wait_ms(ms < kLongestWaitMs ? ms : kLongestWaitMs);
+    if (step == Step::Slice) {
+        numbers_sleep_ms(kSliceMs);
+    } else {
+        numbers_wait_ms(ms < kLongestWaitMs ? ms : kLongestWaitMs);
+    }
     statement_checkpoint(0, 0, nullptr);
     return false;
 }
@@ -71,7 +66,7 @@ void delay_seconds(double seconds) {
         }
         last_elapsed = elapsed;
         if (static_cast<double>(elapsed) >= wait_ms) return;
-        if (wait_toward(wait_ms - static_cast<double>(elapsed))) return;
+        if (step_toward(wait_ms - static_cast<double>(elapsed), Step::Wakeable)) return;
     }
 }
 
@@ -92,7 +87,7 @@ void limit_rate(double rate) {
         }
         double elapsed = now - limit_last;
         if (elapsed < period_ms) {
-            sleep_toward(period_ms - elapsed);
+            step_toward(period_ms - elapsed, Step::Slice);
             continue;
         }
         bool late = elapsed - period_ms > kLateAfterMs;
