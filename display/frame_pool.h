@@ -14,16 +14,30 @@ inline constexpr int32_t kFrameReady = 3;    // complete, not yet shown
 inline constexpr int32_t kFrameShowing = 4;  // the renderer's current frame
 inline constexpr int kFrameCount = 3;
 
+// Pixels of a frame, right and bottom exclusive; empty when width or height is 0.
+struct PixelRect {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
 // One snapshot. The producer moves state free/ready -> writing -> ready/free; the renderer
 // ready -> showing and showing/ready -> free. Change state with frame_transition (a compare and
 // swap with release), and read it with acquire before touching pixels, width or height. Those
-// three and capacity are written by the producer only while the state is writing.
+// three, capacity and the change record are written by the producer only while the state is
+// writing.
 struct display_frame {
     std::atomic<int32_t> state{kFrameFree};
     std::atomic<uint64_t> sequence{0};  // given when claimed; larger is newer
     uint32_t* pixels = nullptr;         // width x height colours 0xAARRGGBB, rows from the top
     int32_t width = 0, height = 0;      // size of the picture now in pixels
     int32_t capacity = 0;               // bytes allocated for pixels; only grows
+    // The picture is the frame with sequence base_sequence plus the pixels in changed; a base
+    // of 0 means the whole picture is new. Lets the renderer upload and show only what changed.
+    uint64_t base_sequence = 0;
+    PixelRect changed;
+    // The frame whose picture the pixels hold, kept across claims so the producer can bring an
+    // old picture up to date by copying only what changed since (0: none). Producer only.
+    uint64_t picture_sequence = 0;
 };
 
 extern display_frame frame_pool[kFrameCount];

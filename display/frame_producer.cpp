@@ -57,8 +57,10 @@ bool make_frame() {
         return true;
     }
     // The saved copies may be half updated after a failure: the next frame starts afresh.
-    if (outcome == FrameOutcome::Failed)
+    if (outcome == FrameOutcome::Failed) {
         previous_frame_valid.store(false, std::memory_order_relaxed);
+        frame->picture_sequence = 0;
+    }
     give_back_frame(*frame);
     return false;
 }

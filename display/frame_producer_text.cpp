@@ -1,5 +1,7 @@
 // Text frames: cells drawn with the built-in fonts, blinking characters and the text cursor,
 // built on a copy of the previous frame with only the cells that changed redrawn.
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -156,10 +158,28 @@ void redraw_cell(display_frame& frame, const TextLayout& layout, const screen_im
     }
 }
 
-void redraw_cells(display_frame& frame, const TextLayout& layout, const screen_image& image,
-                  const TextFrameState& state) {
+// The cells redrawn, as first and last column and row; first > last when none was.
+struct CellBounds {
+    int32_t first_column = INT32_MAX, last_column = -1, first_row = INT32_MAX, last_row = -1;
+    void add(cell_position at) {
+        first_column = std::min(first_column, at.column);
+        last_column = std::max(last_column, at.column);
+        first_row = std::min(first_row, at.row);
+        last_row = std::max(last_row, at.row);
+    }
+    PixelRect pixels(const TextLayout& layout) const {
+        if (last_column < first_column) return {};
+        return {first_column * layout.cell_width, first_row * layout.cell_height,
+                (last_column - first_column + 1) * layout.cell_width,
+                (last_row - first_row + 1) * layout.cell_height};
+    }
+};
+
+CellBounds redraw_cells(display_frame& frame, const TextLayout& layout, const screen_image& image,
+                        const TextFrameState& state) {
     const uint8_t* cells = image.pixels;
     uint8_t* saved = previous_text_cells.bytes;
+    CellBounds redrawn;
     for (int32_t row = 0; row < layout.rows; ++row) {
         for (int32_t column = 0; column < layout.columns; ++column) {
             const size_t offset = (size_t(row) * layout.columns + column) * 2;
@@ -167,11 +187,14 @@ void redraw_cells(display_frame& frame, const TextLayout& layout, const screen_i
             const uint16_t cell = cell_load(cells + offset);
             if (!needs_redraw(cell, saved + offset, at, state)) continue;
             redraw_cell(frame, layout, image, cell, saved + offset, at, state);
+            redrawn.add(at);
         }
     }
+    return redrawn;
 }
 
 // The previous picture to build on: the newest ready or showing frame, if it is this size.
+// The new frame records it as its base.
 bool copy_previous_picture(display_frame& frame) {
     const display_frame* previous = newest_shown_frame();
     if (!previous) {
@@ -182,7 +205,7 @@ bool copy_previous_picture(display_frame& frame) {
     if (previous->width != frame.width || previous->height != frame.height || !previous->pixels) {
         return false;
     }
-    std::memcpy(frame.pixels, previous->pixels, size_t(frame.width) * frame.height * 4);
+    copy_picture(frame, *previous);
     return true;
 }
 
@@ -257,7 +280,8 @@ FrameOutcome build_text_frame(display_frame& frame, const screen_image& image) {
         return FrameOutcome::Failed;
     }
     if (state.compare) state.compare = copy_previous_picture(frame);
-    redraw_cells(frame, layout, image, state);
+    const CellBounds redrawn = redraw_cells(frame, layout, image, state);
+    frame.changed = state.compare ? redrawn.pixels(layout) : PixelRect{0, 0, frame.width, frame.height};
     remember_phases(state);
     return FrameOutcome::Finished;
 }

@@ -108,6 +108,8 @@ int32_t submit_hardware_command(const hardware_graphics_command& command) {
 
 bool hardware_commands_waiting() { return next_undrawn(false) > 0; }
 
+bool hardware_commands_ever_submitted() { return first_command.load(std::memory_order_acquire) != 0; }
+
 void run_old_commands(uint64_t frame_sequence) {
     for (int32_t index = next_undrawn(true); index > 0;) {
         hardware_graphics_command* command = find_command(index);

@@ -16,14 +16,18 @@ hardware_img* refresh_software_texture(const display_frame& frame, bool is_new) 
     if (handle != 0) {
         hardware_img* image = find_hardware_img(handle);
         if (!is_new) return image;
+        renderer.texture_sequence = 0;
         if (image && image->width == frame.width && image->height == frame.height &&
             replace_texture_pixels(image, frame.pixels)) {
+            renderer.texture_sequence = frame.sequence.load(std::memory_order_relaxed);
             return image;
         }
         free_hardware_img(handle);
     }
     handle = create_hardware_img(frame.width, frame.height, frame.pixels, 0);
-    return find_hardware_img(handle);
+    hardware_img* image = find_hardware_img(handle);
+    renderer.texture_sequence = image ? frame.sequence.load(std::memory_order_relaxed) : 0;
+    return image;
 }
 
 // The 1 x 1 black image the bars are drawn with, made on first use (or again if it was lost).

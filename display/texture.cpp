@@ -119,3 +119,21 @@ bool replace_texture_pixels(hardware_img* image, const uint32_t* pixels) {
     gl_forget_texture_binding();
     return glGetError() == GL_NO_ERROR;
 }
+
+bool replace_texture_part(hardware_img* image, const uint32_t* pixels, PixelRect rect) {
+    if (!image->texture || image->texture_kind != 0 || rect.x < 0 || rect.y < 0 ||
+        rect.x + rect.width > image->width || rect.y + rect.height > image->height) {
+        return false;
+    }
+    if (rect.empty()) return true;
+    ++upload_count;
+    batch_flush();
+    glBindTexture(GL_TEXTURE_2D, image->texture);
+    clear_gl_errors();
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, image->width);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.width, rect.height, GL_BGRA,
+                    GL_UNSIGNED_BYTE, pixels + size_t(rect.y) * image->width + rect.x);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl_forget_texture_binding();
+    return glGetError() == GL_NO_ERROR;
+}

@@ -37,6 +37,10 @@ void finish_frame(display_frame& frame);
 void give_back_frame(display_frame& frame);
 // The newest frame that is ready or showing, other than the one being written; nullptr if none.
 const display_frame* newest_shown_frame();
+// Makes the frame's pixels the picture of previous (a ready or showing frame of the same
+// size): only the pixels changed since the picture it holds are copied when the recent frames
+// tell which, else all of them. The frame records previous as its base.
+void copy_picture(display_frame& frame, const display_frame& previous);
 // Grows the frame's buffer to width x height colours when needed and sets its size.
 bool size_frame_buffer(display_frame& frame, int32_t width, int32_t height);
 // Makes a saved copy exactly size bytes (contents undefined); false when it cannot.

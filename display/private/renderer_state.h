@@ -28,6 +28,15 @@ struct RendererState {
     float kept_window_aspect = 1.6f;
     View view;
     uint64_t last_rendered_sequence = 0;
+    // The frame whose picture the software page's texture holds (0 none or unknown), and the
+    // frame the window shows whole, with the window size and view it was shown at (0 when a
+    // paused or failed drawing left the window behind). A frame built on the shown one is
+    // drawn and shown only where it changed.
+    uint64_t texture_sequence = 0;
+    uint64_t presented_sequence = 0;
+    int32_t presented_window_width = 0, presented_window_height = 0;
+    View presented_view;
+    int32_t software_rasteriser = -1;  // whether the CPU draws the GL pictures; -1 not asked yet
     bool render_busy = false;
     int32_t software_screen_hardware_frame = 0;
     int32_t bar_image = 0;  // the 1 x 1 black image the bars are drawn with
@@ -82,6 +91,8 @@ void draw_bars(int32_t frame_width, int32_t frame_height);
 void run_old_commands(uint64_t frame_sequence);
 void run_frame_commands(uint64_t frame_sequence, int32_t layer, bool first_position);
 bool hardware_commands_waiting();
+// Whether any hardware image was ever queued for the layers. Window thread.
+bool hardware_commands_ever_submitted();
 void hardware_commands_init();
 
 // Draws a source rectangle of a hardware image onto a destination rectangle in frame pixels,

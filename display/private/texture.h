@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "display/frame_pool.h"
+
 struct hardware_img;
 
 // The smallest power of two that is at least n (n >= 1).
@@ -28,3 +30,6 @@ void ensure_texture(hardware_img* image);
 // Replaces the pixels of an exact-size texture in place; false when the texture is padded or
 // mipmapped, or the GL refused. Window thread only.
 bool replace_texture_pixels(hardware_img* image, const uint32_t* pixels);
+// Replaces only the pixels in rect of an exact-size texture, taken from a picture of the
+// texture's size; false as replace_texture_pixels. Window thread only.
+bool replace_texture_part(hardware_img* image, const uint32_t* pixels, PixelRect rect);

@@ -18,6 +18,7 @@ struct View {
     float scale_x = 1.0f, scale_y = 1.0f;  // window pixels per frame pixel
     bool smooth = false;
     int32_t bar_kind = 0;                  // 0 none, 1 left and right, 2 top and bottom
+    bool operator==(const View&) const = default;
 };
 
 View compute_view(const ViewInput& in);

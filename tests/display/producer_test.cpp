@@ -183,6 +183,49 @@ TEST_F(ProducerTest, ChangesRedrawOnlyTheirCells) {
     }
 }
 
+// Each frame names the frame it was built on and the pixels it changed; a buffer that still
+// holds an older picture is brought up to date with the changes made since, and every frame
+// must still be the whole page as a full drawing shows it.
+TEST_F(ProducerTest, FramesRecordTheirChangesAndCatchUpOlderPictures) {
+    ASSERT_TRUE(produce_display_frame());
+    renderer_takes_newest();
+    struct Step {
+        int column, row;  // 1-based cell to write
+        PixelRect changed;
+    };
+    const Step steps[] = {{5, 3, {32, 32, 8, 16}},   {70, 20, {552, 304, 8, 16}},
+                          {1, 1, {0, 0, 8, 16}},     {80, 25, {632, 384, 8, 16}},
+                          {5, 3, {32, 32, 8, 16}},   {40, 12, {312, 176, 8, 16}}};
+    ASSERT_NE(showing(), nullptr);
+    uint64_t previous = showing()->sequence.load();
+    char code = 'A';
+    for (const Step& step : steps) {
+        screen.put(step.column, step.row, uint8_t(code++), 0x1E);
+        ASSERT_TRUE(produce_display_frame());
+        const display_frame* frame = newest_ready();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->base_sequence, previous) << "cell " << step.column << "," << step.row;
+        EXPECT_EQ(frame->changed.x, step.changed.x);
+        EXPECT_EQ(frame->changed.y, step.changed.y);
+        EXPECT_EQ(frame->changed.width, step.changed.width);
+        EXPECT_EQ(frame->changed.height, step.changed.height);
+        for (int row = 0; row < 25; ++row) {
+            for (int column = 0; column < 80; ++column)
+                ASSERT_TRUE(cell_matches(*frame, column, row, 0)) << "after " << code - 1;
+        }
+        previous = frame->sequence.load();
+        renderer_takes_newest();
+    }
+    screen.put(2, 2, 'x', 0x07);
+    screen.put(60, 24, 'y', 0x07);
+    ASSERT_TRUE(produce_display_frame());
+    const PixelRect both = newest_ready()->changed;
+    EXPECT_EQ(both.x, 8);
+    EXPECT_EQ(both.y, 16);
+    EXPECT_EQ(both.width, 60 * 8 - 8);
+    EXPECT_EQ(both.height, 24 * 16 - 16) << "the bounds of every cell redrawn";
+}
+
 TEST_F(ProducerTest, PaletteChangeRedrawsEveryCell) {
     ASSERT_NE(full_frame_then_poison(), nullptr);
     screen.palette[7] = 0xFF00FF00;
@@ -190,6 +233,8 @@ TEST_F(ProducerTest, PaletteChangeRedrawsEveryCell) {
     display_frame* frame = newest_ready();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(redrawn_cells(*frame, 8, 16).size(), 80u * 25u);
+    EXPECT_EQ(frame->base_sequence, 0u) << "a whole new picture";
+    EXPECT_EQ(frame->changed.width * frame->changed.height, 640 * 400);
     EXPECT_EQ(frame->pixels[640 * 8 + 8 * 5 + 2], 0xFF000000u) << "black background";
     EXPECT_TRUE(cell_matches(*frame, 5, 0, 0));
 }

@@ -4,11 +4,17 @@
 // Latin-1.
 #include <X11/keysym.h>
 
+#include <chrono>
+#include <cstdio>
 #include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "tests/e2e/screen_driver.h"
+
+// After the test headers: X.h defines None, which gtest also uses as a name.
+#include <X11/XKBlib.h>
 
 namespace {
 
@@ -315,6 +321,33 @@ TEST_F(KeyboardE2E, KeyStormAcrossFocusChangesLeavesTheRealKeysHeld) {
         x.press_key(XK_a);
         const std::set<int> expected = really_held(x.display());
         EXPECT_TRUE(held_becomes(expected)) << screen.text();
+    }
+}
+
+// Caps Lock turned on and off by another client (another keyboard, a lock-key applet) reaches
+// no key handler of the window; the lock-key watch must wake the refresh thread, which brings
+// the shift byte in line. The page shows nothing that blinks and does not change, so without
+// that wake the refresh thread would sleep for seconds.
+TEST(LockKeyWatchE2E, CapsLockSetElsewhereReachesAnIdleProgramAtOnce) {
+    ScreenDriver driver;
+    KELDORA_E2E_SETUP(driver);
+    ASSERT_TRUE(driver.start(KELDORA_BINARY_DIR "/tests/busy_demo", {"locks"}));
+    ASSERT_TRUE(driver.wait_for_text("Caps Lock off"));
+    Display* display = driver.session.display();
+    int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    ASSERT_TRUE(XkbQueryExtension(display, &opcode, &event, &error, &major, &minor));
+    for (const bool on : {true, false, true, false}) {
+        // Long enough for the refresh thread to fall into its idle sleep.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(XkbLockModifiers(display, XkbUseCoreKbd, LockMask, on ? LockMask : 0));
+        XSync(display, False);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(driver.wait_for_text(on ? "Caps Lock on" : "Caps Lock off"));
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, scaled(std::chrono::milliseconds(1000))) << (on ? "on" : "off");
+        std::printf("[ figure ] Caps Lock %s shown after %lld ms\n", on ? "on" : "off",
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
     }
 }
 

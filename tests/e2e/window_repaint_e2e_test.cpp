@@ -213,6 +213,47 @@ TEST_F(WindowRepaint, MaximisedWindowShowsTheScreenCentredAtAWholeScale) {
         << "the window left its maximised size";
 }
 
+// Keys typed into a maximised window change a few cells at a time, drawn and shown only where
+// they changed: through the whole-scale view each must land on its own cells, and the blinking
+// cursor must leave no trace behind it.
+TEST_F(WindowRepaint, KeysTypedIntoAMaximisedWindowShowAtItsScale) {
+    KELDORA_E2E_SETUP(driver);
+    KELDORA_SKIP_WITHOUT_OPENBOX();
+    WindowManager manager(driver.session);
+    ASSERT_TRUE(manager.ok()) << manager.error();
+    ASSERT_TRUE(driver.start(kKeldora));
+    ASSERT_TRUE(driver.wait_for_text("Rules (Y/N)?"));
+    ASSERT_TRUE(manager.maximise(driver.window));
+    ASSERT_TRUE(wait_until([&] { return driver.session.window_size(driver.window).width > 1000; }))
+        << "not maximised";
+    const auto scaled_screen = [&](DecodedScreen* screen) {
+        const WindowCapture c = driver.session.capture(driver.window);
+        if (c.empty()) return false;
+        const int factor = std::max(1, std::min(c.width / 640, c.height / 400));
+        *screen = decode_scaled(c, factor, (c.width - 640 * factor) / 2,
+                                (c.height - 400 * factor) / 2);
+        return screen->valid;
+    };
+    const std::string typed = "abcdefgh";
+    for (size_t i = 0; i < typed.size(); ++i) {
+        ASSERT_TRUE(driver.type(typed.substr(i, 1)));
+        const std::string want = "Rules (Y/N)? " + typed.substr(0, i + 1);
+        DecodedScreen screen;
+        std::string row;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
+        do {
+            if (scaled_screen(&screen)) row = screen.trimmed_row(3);
+            // The cursor's cell may decode as anything while the cursor shows.
+            if (row.rfind(want, 0) == 0 && row.size() <= want.size() + 1) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } while (Clock::now() < deadline);
+        ASSERT_EQ(row.substr(0, want.size()), want);
+        EXPECT_LE(row.size(), want.size() + 1) << "'" << row << "'";
+        EXPECT_EQ(screen.trimmed_row(1), "Welcome to  *** KELDORA ***");
+        for (int r = 4; r <= DecodedScreen::kRows; ++r) EXPECT_EQ(screen.trimmed_row(r), "") << r;
+    }
+}
+
 // Rounds of exposure, resize and unmap/map while the program prints as fast as it can: the
 // program lives, its memory stays flat, and the screen it ends on is exact. The resident size
 // wanders by up to 3 MB as the window's buffers change size, so the peaks of the middle and the

@@ -4,8 +4,13 @@
 //   spin  - a loop of string functions that never reaches a statement checkpoint
 //   input - an ordinary INPUT, where the program thread parks as usual
 //   delay - the cursor hidden, then a timed delay of an hour: nothing on the screen changes
+//   locks - the cursor hidden; every 20 ms a look at the Caps Lock bit of the BIOS shift byte,
+//           and row 2 says "Caps Lock on" or "Caps Lock off" whenever it turns
+#include <atomic>
+
 #include "console/console.h"
 #include "host/host.h"
+#include "host/low_memory.h"
 #include "numbers/numbers.h"
 #include "program/frame.h"
 #include "program/statements.h"
@@ -15,6 +20,24 @@ namespace {
 
 void spin_in_string_functions(int32_t mark) {
     for (;;) string_release_temps(mark, string_len(string_ucase(string_fill(200, 'a'))));
+}
+
+// Only the program thread wakes while the lock stays as it is: the page does not change.
+[[noreturn]] void show_caps_lock_turns(int32_t mark) {
+    locate_cursor(0, 0, 0, 0, 0, 4);
+    int shown = -1;
+    for (;;) {
+        checkpoint_if_needed(4);
+        const uint8_t flags =
+            std::atomic_ref<uint8_t>(low_memory[0x417]).load(std::memory_order_relaxed);
+        const int caps = (flags & 0x40) != 0;
+        if (caps != shown) {
+            locate_cursor(2, 1, 0, 0, 0, 3);
+            PrintStatement(mark).text(caps ? "Caps Lock on " : "Caps Lock off").end_line();
+            shown = caps;
+        }
+        delay_seconds(0.02);
+    }
 }
 
 void busy_demo_routine() {
@@ -33,6 +56,9 @@ void busy_demo_routine() {
         locate_cursor(0, 0, 0, 0, 0, 4);
         checkpoint_if_needed(3);
         delay_seconds(3600);
+    }
+    if (string_release_temps(mark, string_equal(command_line, string_from_text("locks")))) {
+        show_caps_lock_turns(mark);
     }
     string_desc* answer = new_string_variable();
     for (;;) {
