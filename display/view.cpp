@@ -148,3 +148,16 @@ ImageQuad map_image_quad(const View& view, ImageRect source, ImageRect destinati
     texture_span(source.y1, source.y2, texture_height, &quad.v1, &quad.v2);
     return quad;
 }
+
+WindowRect window_rect_of(const View& view, int32_t x, int32_t y, int32_t width, int32_t height,
+                          int32_t frame_width, int32_t frame_height, int32_t window_width,
+                          int32_t window_height) {
+    const PixelSpan across = map_span(std::max(0, x - 1), std::min(frame_width - 1, x + width),
+                                      view.scale_x, view.x0);
+    const PixelSpan down = map_span(std::max(0, y - 1), std::min(frame_height - 1, y + height),
+                                    view.scale_y, view.y0);
+    const int32_t left = std::max(0, across.start - 1), top = std::max(0, down.start - 1);
+    const int32_t right = std::min(window_width, across.start + across.length + 1);
+    const int32_t bottom = std::min(window_height, down.start + down.length + 1);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}

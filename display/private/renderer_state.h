@@ -81,11 +81,18 @@ bool newer_frame_ready(const display_frame* pool, int32_t count);
 // request or hardware commands. Window thread.
 bool renderer_has_work();
 
+// A new frame that only changes part of the picture the window shows whole is uploaded,
+// drawn and shown for that part; false when the whole frame must be drawn. Window thread.
+bool draw_only_changed_part(const display_frame& frame);
+// After a whole frame was shown: the picture, window size and view it was shown at.
+void remember_presented(uint64_t sequence);
+
 // Window-size policy and full-screen switching before a drawing. Window thread.
 void apply_window_policy(const display_frame& frame);
 void apply_fullscreen_request();
 
 // The layers. Window thread.
+void draw_layers(const display_frame& frame, bool is_new);
 void draw_software_layer(const display_frame& frame, bool is_new, bool blend);
 void draw_bars(int32_t frame_width, int32_t frame_height);
 void run_old_commands(uint64_t frame_sequence);

@@ -50,3 +50,13 @@ struct ImageQuad {
 };
 ImageQuad map_image_quad(const View& view, ImageRect source, ImageRect destination,
                          int32_t texture_width, int32_t texture_height);
+
+// Window pixels, right and bottom exclusive; empty when width or height is 0.
+struct WindowRect {
+    int32_t x, y, width, height;
+};
+// The window pixels that show frame pixels x, y, width x height (not empty), with a pixel
+// around them for the neighbours a smoothed view blends in, kept inside the window.
+WindowRect window_rect_of(const View& view, int32_t x, int32_t y, int32_t width, int32_t height,
+                          int32_t frame_width, int32_t frame_height, int32_t window_width,
+                          int32_t window_height);

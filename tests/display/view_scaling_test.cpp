@@ -107,6 +107,39 @@ TEST(ViewScaling, DestinationRectangleToWindowPixels) {
     }
 }
 
+// The part of the window a changed part of the frame is drawn and shown in: the mapped pixels
+// and one more all round (a smoothed view blends in the neighbours), never outside the window.
+TEST(ViewScaling, ChangedFramePixelsToTheWindowPartShowingThem) {
+    const View one_to_one{0, 0, 639, 399, 640, 400, 1.0f, 1.0f, false, 0};
+    const View maximised{0, 100, 1279, 899, 1280, 800, 2.0f, 2.0f, false, 0};
+    const View barred{96, 0, 1823, 1079, 1728, 1080, 2.7f, 2.7f, true, 1};
+    struct Case {
+        const char* name;
+        const View& view;
+        int32_t x, y, width, height;  // frame pixels of a 640 x 400 frame
+        int32_t window_width, window_height;
+        WindowRect want;
+    };
+    const Case cases[] = {
+        {"a cell at 1:1", one_to_one, 32, 32, 8, 16, 640, 400, {30, 30, 12, 20}},
+        {"the top left cell stops at the window's edge", one_to_one, 0, 0, 8, 16, 640, 400,
+         {0, 0, 10, 18}},
+        {"the bottom right cell too", one_to_one, 632, 384, 8, 16, 640, 400, {630, 382, 10, 18}},
+        {"a cell at twice the size, centred", maximised, 32, 32, 8, 16, 1280, 1000,
+         {61, 161, 22, 38}},
+        {"the whole frame between bars", barred, 0, 0, 640, 400, 1920, 1080,
+         {95, 0, 1730, 1080}},
+    };
+    for (const Case& c : cases) {
+        const WindowRect got = window_rect_of(c.view, c.x, c.y, c.width, c.height, 640, 400,
+                                              c.window_width, c.window_height);
+        EXPECT_EQ(got.x, c.want.x) << c.name;
+        EXPECT_EQ(got.y, c.want.y) << c.name;
+        EXPECT_EQ(got.width, c.want.width) << c.name;
+        EXPECT_EQ(got.height, c.want.height) << c.name;
+    }
+}
+
 TEST(ViewScaling, ImageQuadAtOneToOneSamplesTexelCentresOfTheirOwnPixel) {
     const View one_to_one = compute_view({640, 400, 640, 400, 0, false, 0});
     const ImageQuad q = map_image_quad(one_to_one, {0, 0, 639, 399}, {0, 0, 639, 399}, 640, 400);
