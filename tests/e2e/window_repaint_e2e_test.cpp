@@ -112,6 +112,12 @@ class WindowRepaint : public ::testing::Test {
         std::string why;
         EXPECT_GE(wait_for_final_screen(&why, scaled_ms(int(kRepaintLimitMs))), 0) << after << ": " << why;
     }
+    // Maximised by the window manager, and grown past 1000 pixels wide.
+    bool maximise(WindowManager& manager) {
+        return manager.maximise(driver.window) &&
+               wait_until([&] { return driver.session.window_size(driver.window).width > 1000; });
+    }
+
     bool wait_until(const std::function<bool()>& condition) {
         const auto deadline = Clock::now() + std::chrono::milliseconds(scaled_ms(kWaitMs));
         while (Clock::now() < deadline) {
@@ -173,14 +179,25 @@ TEST_F(WindowRepaint, WithoutAWindowManagerTheWindowStartsCentred) {
         << x << ", " << y;
 }
 
-// The picture of a maximised window, sampled at the centre of every frame pixel.
-DecodedScreen decode_scaled(const WindowCapture& c, int factor, int x0, int y0) {
+// The picture of a maximised window at the largest whole scale that fits, centred, sampled at
+// the centre of every frame pixel.
+struct WholeScalePicture {
+    int factor, x0, y0;
+    DecodedScreen screen;
+};
+WholeScalePicture decode_at_whole_scale(const WindowCapture& c) {
+    WholeScalePicture picture{};
+    picture.factor = std::max(1, std::min(c.width / 640, c.height / 400));
+    const int factor = picture.factor;
+    picture.x0 = (c.width - 640 * factor) / 2;
+    picture.y0 = (c.height - 400 * factor) / 2;
     std::vector<uint32_t> frame(640 * 400);
     for (int fy = 0; fy < 400; ++fy)
         for (int fx = 0; fx < 640; ++fx)
-            frame[fy * 640 + fx] =
-                c.at(x0 + fx * factor + factor / 2, y0 + fy * factor + factor / 2);
-    return decode_text_screen(frame.data(), 640, 400);
+            frame[fy * 640 + fx] = c.at(picture.x0 + fx * factor + factor / 2,
+                                        picture.y0 + fy * factor + factor / 2);
+    picture.screen = decode_text_screen(frame.data(), 640, 400);
+    return picture;
 }
 
 TEST_F(WindowRepaint, MaximisedWindowShowsTheScreenCentredAtAWholeScale) {
@@ -191,20 +208,18 @@ TEST_F(WindowRepaint, MaximisedWindowShowsTheScreenCentredAtAWholeScale) {
     ASSERT_TRUE(driver.start(kFinalScreenDemo));
     std::string why;
     ASSERT_GE(wait_for_final_screen(&why), 0) << why;
-    ASSERT_TRUE(manager.maximise(driver.window));
-    ASSERT_TRUE(wait_until([&] { return driver.session.window_size(driver.window).width > 1000; }))
-        << "not maximised";
+    ASSERT_TRUE(maximise(manager));
 
     const auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
     do {
         const WindowCapture c = driver.session.capture(driver.window);
         if (c.empty()) continue;
-        const int factor = std::max(1, std::min(c.width / 640, c.height / 400));
-        const int x0 = (c.width - 640 * factor) / 2, y0 = (c.height - 400 * factor) / 2;
-        why = final_screen_mismatch(decode_scaled(c, factor, x0, y0));
+        const WholeScalePicture picture = decode_at_whole_scale(c);
+        why = final_screen_mismatch(picture.screen);
         const bool black_corners =
             c.at(0, 0) == 0xFF000000u && c.at(c.width - 1, c.height - 1) == 0xFF000000u;
-        if (why.empty() && !black_corners && (x0 > 0 || y0 > 0)) why = "the margins are not black";
+        const bool margins = picture.x0 > 0 || picture.y0 > 0;
+        if (why.empty() && !black_corners && margins) why = "the margins are not black";
         if (why.empty()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } while (Clock::now() < deadline);
@@ -223,15 +238,11 @@ TEST_F(WindowRepaint, KeysTypedIntoAMaximisedWindowShowAtItsScale) {
     ASSERT_TRUE(manager.ok()) << manager.error();
     ASSERT_TRUE(driver.start(kKeldora));
     ASSERT_TRUE(driver.wait_for_text("Rules (Y/N)?"));
-    ASSERT_TRUE(manager.maximise(driver.window));
-    ASSERT_TRUE(wait_until([&] { return driver.session.window_size(driver.window).width > 1000; }))
-        << "not maximised";
+    ASSERT_TRUE(maximise(manager));
     const auto scaled_screen = [&](DecodedScreen* screen) {
         const WindowCapture c = driver.session.capture(driver.window);
         if (c.empty()) return false;
-        const int factor = std::max(1, std::min(c.width / 640, c.height / 400));
-        *screen = decode_scaled(c, factor, (c.width - 640 * factor) / 2,
-                                (c.height - 400 * factor) / 2);
+        *screen = decode_at_whole_scale(c).screen;
         return screen->valid;
     };
     const std::string typed = "abcdefgh";
