@@ -89,12 +89,12 @@ mouse_message unpack_message(uint64_t position, uint64_t detail) {
 }
 
 // Writer side of the slot protocol: odd stamp, the words, then the even stamp of the message.
-// The release fence keeps the words from being seen before the odd stamp.
+// The words are stored with release, so a reader that sees a word sees the odd stamp before
+// it too (no fences: ThreadSanitizer does not model them, and on x86 these orders cost nothing).
 void write_mouse_slot(mouse_slot& slot, uint64_t number, const mouse_message& message) {
     slot.stamp.store(2 * number - 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    slot.position.store(pack_position(message), std::memory_order_relaxed);
-    slot.detail.store(pack_detail(message), std::memory_order_relaxed);
+    slot.position.store(pack_position(message), std::memory_order_release);
+    slot.detail.store(pack_detail(message), std::memory_order_release);
     slot.stamp.store(2 * number, std::memory_order_release);
 }
 
@@ -102,10 +102,10 @@ bool read_mouse_slot(const mouse_queue& q, uint64_t number, mouse_message* out) 
     const mouse_slot& slot = q.messages[number & static_cast<uint64_t>(q.last_index)];
     const uint64_t before = slot.stamp.load(std::memory_order_acquire);
     if (before != 2 * number) return false;
-    const uint64_t position = slot.position.load(std::memory_order_relaxed);
-    const uint64_t detail = slot.detail.load(std::memory_order_relaxed);
-    // Words written by a later message would make the stamp below differ from the one above.
-    std::atomic_thread_fence(std::memory_order_acquire);
+    // A word written by a later message brings that message's odd stamp with it, so the stamp
+    // below then differs from the one above.
+    const uint64_t position = slot.position.load(std::memory_order_acquire);
+    const uint64_t detail = slot.detail.load(std::memory_order_acquire);
     if (slot.stamp.load(std::memory_order_relaxed) != before) return false;
     *out = unpack_message(position, detail);
     return true;
