@@ -173,7 +173,7 @@ TEST_F(KeyboardE2E, KeypadKeysGiveTheirOwnCodes) {
         {XK_KP_Multiply, '*', '*', 55, '*', '*'}, {XK_KP_Subtract, '-', '-', 74, '-', '-'},
         {XK_KP_Add, '+', '+', 78, '+', '+'},      {XK_KP_Enter, 13, 13, 28, 13, 13},
     };
-    start_key_demo();
+    ASSERT_NO_FATAL_FAILURE(start_key_demo());
     XSession& x = driver.session;
     for (bool num_lock : {false, true}) {
         if (num_lock) {
@@ -215,7 +215,7 @@ TEST_F(KeyboardE2E, CharactersArriveAsLatin1OrAsTheBell) {
         {XK_eacute, 0xE9}, {XK_udiaeresis, 0xFC}, {XK_ssharp, 0xDF}, {XK_sterling, 0xA3},
         {XK_EuroSign, 7},  {XK_Cyrillic_ya, 7},   {XK_a, 'a'},
     };
-    start_key_demo();
+    ASSERT_NO_FATAL_FAILURE(start_key_demo());
     for (const Case& c : cases) {
         const DemoRows before = rows_now();
         ASSERT_TRUE(driver.session.press_key(c.key)) << XKeysymToString(c.key);
@@ -288,7 +288,7 @@ TEST_F(KeyboardE2E, KeyStormAcrossFocusChangesLeavesTheRealKeysHeld) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    start_key_demo();
+    ASSERT_NO_FATAL_FAILURE(start_key_demo());
     const Window other = open_other_window();
     ASSERT_NE(other, 0u);
     XSession& x = driver.session;
