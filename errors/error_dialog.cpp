@@ -45,8 +45,7 @@ void error_dialog() {
     std::free(caption);
     if (!continuable) end_process(0);
     if (answer == MessageBoxAnswer::No) {
-        stop_requested.store(1, std::memory_order_release);
-        refresh_wake.notify();
+        request_stop();
         halt_program_thread();
     }
     pending_error = 0;

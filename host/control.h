@@ -26,6 +26,16 @@ extern WakeSignal program_wake;
 // of page_dirty), a stop or close was requested, or a frame was asked for. The refresh thread
 // sleeps on it between blink flips.
 extern WakeSignal refresh_wake;
+// The two requests the refresh thread acts on, each with the wake-up that ends its sleep: a
+// request without it would wait for the next blink flip, or seconds with nothing blinking.
+inline void request_stop() {
+    stop_requested.store(1, std::memory_order_release);
+    refresh_wake.notify();
+}
+inline void request_close() {
+    close_request.store(1, std::memory_order_release);
+    refresh_wake.notify();
+}
 // Bit 1 set by halt_program_thread, bit 2 by the timer thread as it ends; read by the shutdown.
 extern std::atomic<int32_t> threads_finished;
 // Written once by start-up on the window thread; read by the renderer.

@@ -28,7 +28,6 @@ void end_program() {
         if (exit_in_progress.load(std::memory_order_acquire)) halt_program_thread();
     } while (string_release_temps(mark, string_equal(read_key(), string_from_text(""))));
 
-    stop_requested.store(1, std::memory_order_release);
-    refresh_wake.notify();
+    request_stop();
     halt_program_thread();
 }

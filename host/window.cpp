@@ -24,11 +24,6 @@ void on_keyboard_up(unsigned char key, int, int) { on_char_key(key, false); }
 void on_special(int key, int, int) { on_special_key(key, true); }
 void on_special_up(int key, int, int) { on_special_key(key, false); }
 
-void on_close_requested() {
-    close_request.store(1, std::memory_order_release);
-    refresh_wake.notify();
-}
-
 }  // namespace
 
 void run_window(int argc, char** argv) {
@@ -45,7 +40,7 @@ void run_window(int argc, char** argv) {
     place_window_without_manager(display, static_cast<unsigned long>(glXGetCurrentDrawable()),
                                  640, 400);
     WindowEventSink sink{};
-    sink.close_requested = on_close_requested;
+    sink.close_requested = request_close;
     add_window_key_sink(&sink);
     install_window_event_hooks(display, static_cast<unsigned long>(glXGetCurrentDrawable()), sink);
     set_redraw_window(static_cast<unsigned long>(glXGetCurrentDrawable()));
@@ -70,7 +65,6 @@ void run_window(int argc, char** argv) {
     glutMainLoop();
     // The loop only returns if freeglut gives up on the display; the refresh thread ends the
     // process as for a close request.
-    close_request.store(1, std::memory_order_release);
-    refresh_wake.notify();
+    request_close();
     for (;;) sleep_ms(1000);
 }

@@ -24,8 +24,7 @@ bool is_break(int32_t c) {
 // Break, Alt+F4, Pause, the key that ends a pause, Alt+Enter: true when the key was taken.
 bool program_control_key(int32_t c) {
     if (is_break(c) || (c == kKeyF4 && alt_held())) {
-        stop_requested.store(1, std::memory_order_release);
-        refresh_wake.notify();
+        request_stop();
         return true;
     }
     if (c == kKeyPause || (c == kNumLockState && ctrl_held())) {

@@ -46,8 +46,7 @@ void route(const TermKey& key) {
 
 // The terminal is gone: end the program as a closed window does.
 [[noreturn]] void input_closed() {
-    close_request.store(1, std::memory_order_release);
-    refresh_wake.notify();
+    request_close();
     for (;;) sleep_ms(1000);
 }
 
