@@ -1,4 +1,5 @@
 // The TIMER base taken at start-up and the BIOS tick count, kept fresh for its readers.
+#include <atomic>
 #include <ctime>
 
 #include "host/control.h"
@@ -25,19 +26,28 @@ void take_timer_base() {
     }
 }
 
+namespace {
+// The refresh thread and a reader on the program thread both bring the count up to date.
+std::atomic_ref<uint8_t> tick_byte(uint32_t index) {
+    return std::atomic_ref<uint8_t>(low_memory[kBiosTickCount + index]);
+}
+}  // namespace
+
 void update_bios_tick_count(int64_t now_ms) {
     uint32_t ms = static_cast<uint32_t>(now_ms) - static_cast<uint32_t>(timer_clock_base) +
                   static_cast<uint32_t>(timer_day_ms);
     ms %= 86400000u;
     // 18.2 ticks a second: the double constant 0.0182 times ms in extended precision, truncated.
-    auto ticks = static_cast<uint32_t>(static_cast<long double>(ms) * static_cast<long double>(0.0182));
-    low_memory[kBiosTickCount] = static_cast<uint8_t>(ticks);
-    low_memory[kBiosTickCount + 1] = static_cast<uint8_t>(ticks >> 8);
-    low_memory[kBiosTickCount + 2] = static_cast<uint8_t>(ticks >> 16);
+    auto ticks =
+        static_cast<uint32_t>(static_cast<long double>(ms) * static_cast<long double>(0.0182));
+    for (uint32_t i = 0; i < 3; ++i)
+        tick_byte(i).store(uint8_t(ticks >> (8 * i)), std::memory_order_relaxed);
 }
 
 uint32_t read_bios_tick_count() {
     update_bios_tick_count(clock_ms());
-    return low_memory[kBiosTickCount] | (low_memory[kBiosTickCount + 1] << 8) |
-           (uint32_t(low_memory[kBiosTickCount + 2]) << 16);
+    uint32_t ticks = 0;
+    for (uint32_t i = 0; i < 3; ++i)
+        ticks |= uint32_t(tick_byte(i).load(std::memory_order_relaxed)) << (8 * i);
+    return ticks;
 }
