@@ -15,6 +15,7 @@
 #include "program/frame.h"
 #include "program/statements.h"
 #include "strings/strings.h"
+#include "tests/programs/command_line.h"
 
 namespace {
 
@@ -46,18 +47,18 @@ void busy_demo_routine() {
     checkpoint_if_needed(1);
     PrintStatement(mark).text("Busy").end_line();
     checkpoint_if_needed(2);
-    if (string_release_temps(mark, string_equal(command_line, string_from_text("bell")))) {
+    if (command_is(mark, "bell")) {
         PrintStatement(mark).item(string_fill(30000, 7)).end_line();
     }
-    if (string_release_temps(mark, string_equal(command_line, string_from_text("spin")))) {
+    if (command_is(mark, "spin")) {
         spin_in_string_functions(mark);
     }
-    if (string_release_temps(mark, string_equal(command_line, string_from_text("delay")))) {
+    if (command_is(mark, "delay")) {
         locate_cursor(0, 0, 0, 0, 0, 4);
         checkpoint_if_needed(3);
         delay_seconds(3600);
     }
-    if (string_release_temps(mark, string_equal(command_line, string_from_text("locks")))) {
+    if (command_is(mark, "locks")) {
         show_caps_lock_turns(mark);
     }
     string_desc* answer = new_string_variable();

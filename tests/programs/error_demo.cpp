@@ -8,12 +8,9 @@
 #include "program/frame.h"
 #include "program/statements.h"
 #include "strings/strings.h"
+#include "tests/programs/command_line.h"
 
 namespace {
-
-bool command_is(int32_t mark, const char* word) {
-    return string_release_temps(mark, string_equal(command_line, string_from_text(word))) != 0;
-}
 
 void error_demo_routine() {
     routine_entry();

@@ -9,6 +9,7 @@
 #include "program/frame.h"
 #include "program/statements.h"
 #include "strings/strings.h"
+#include "tests/programs/command_line.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void final_screen(int32_t mark) {
 void final_screen_routine() {
     routine_entry();
     const int32_t mark = temp_top;
-    if (string_release_temps(mark, string_equal(command_line, string_from_text("storm")))) {
+    if (command_is(mark, "storm")) {
         storm(mark);
     }
     final_screen(mark);

@@ -7,6 +7,7 @@
 #include "program/frame.h"
 #include "program/statements.h"
 #include "strings/strings.h"
+#include "tests/programs/command_line.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void count_routine(int32_t mark) {
 void input_demo_routine() {
     routine_entry();
     const int32_t mark = temp_top;
-    if (string_release_temps(mark, string_equal(command_line, string_from_text("count")))) {
+    if (command_is(mark, "count")) {
         count_routine(mark);
     }
     input_routine(mark);

@@ -8,12 +8,9 @@
 #include "program/frame.h"
 #include "program/statements.h"
 #include "strings/strings.h"
+#include "tests/programs/command_line.h"
 
 namespace {
-
-bool command_is(int32_t mark, const char* text) {
-    return string_release_temps(mark, string_equal(command_line, string_from_text(text))) != 0;
-}
 
 void text_modes_routine() {
     routine_entry();
