@@ -4,25 +4,17 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <thread>
 
 #include "tests/e2e/screen_driver.h"
+#include "tests/support/process_cpu.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 const std::string kFinalScreenDemo = KELDORA_BINARY_DIR "/tests/final_screen_demo";
-
-long resident_kib(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return 0;
-}
 
 // The number of the last storm line the window shows; -1 when none is readable.
 int last_storm_line(const DecodedScreen& screen) {
@@ -60,7 +52,7 @@ TEST(PrintStormE2E, FramesKeepComingMemoryStaysFlatAndEveryExitIsPrompt) {
         const pid_t pid = driver.session.program_pid();
         const int first_line = last_storm_line(screen);
         const Clock::time_point first_seen = Clock::now();
-        const long first_kib = resident_kib(pid);
+        const long first_kib = process_memory_kib(pid, "VmRSS:");
         std::this_thread::sleep_for(std::chrono::seconds(2));
         ASSERT_TRUE(driver.wait_for_text("of the storm", &screen));
         const int last_line = last_storm_line(screen);
@@ -70,7 +62,8 @@ TEST(PrintStormE2E, FramesKeepComingMemoryStaysFlatAndEveryExitIsPrompt) {
                     (last_line - first_line) / seconds);
 #if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
         // A sanitized build's memory is mostly the sanitizer's own bookkeeping, which grows.
-        EXPECT_LT(resident_kib(pid) - first_kib, 8192) << "memory grew while printing";
+        EXPECT_LT(process_memory_kib(pid, "VmRSS:") - first_kib, 8192)
+            << "memory grew while printing";
 #else
         (void)first_kib;
 #endif

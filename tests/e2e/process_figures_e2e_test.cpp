@@ -15,20 +15,6 @@
 
 namespace {
 
-long peak_rss_kib(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == "VmHWM:") {
-            status >> value;
-            return value;
-        }
-        std::getline(status, key);
-    }
-    return 0;
-}
-
 constexpr double kStartupLimitMs = 4000;
 
 // Milliseconds since the process started, from its start time in /proc/<pid>/stat (in clock
@@ -72,7 +58,7 @@ TEST(ProcessFiguresE2E, IdleAtTheRulesPrompt) {
     const double idle_s =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - idle_start).count();
     const double cpu_percent = 100.0 * (process_cpu_seconds(pid) - cpu_before) / idle_s;
-    const long rss_kib = peak_rss_kib(pid);
+    const long rss_kib = process_memory_kib(pid, "VmHWM:");
 
     std::printf(
         "launch to first complete screen %.0f ms; idle CPU %.2f%% of one core; peak RSS %.1f MiB\n",

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/e2e/screen_driver.h"
+#include "tests/support/process_cpu.h"
 #include "tests/support/window_manager.h"
 
 namespace {
@@ -55,15 +55,6 @@ std::string final_screen_mismatch(const DecodedScreen& s) {
         }
     }
     return "";
-}
-
-// A process's resident memory in KiB, from /proc; 0 when unreadable.
-long resident_kib(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return 0;
 }
 
 class WindowRepaint : public ::testing::Test {
@@ -286,7 +277,7 @@ TEST_F(WindowRepaint, StormOfExposuresResizesAndMinimisesLosesNothing) {
         if (round % kSampleEvery != 0) continue;
         XSync(display, False);
         long& peak = peak_kib[round / kRoundsPerPeak];
-        peak = std::max(peak, resident_kib(driver.session.program_pid()));
+        peak = std::max(peak, process_memory_kib(driver.session.program_pid(), "VmRSS:"));
     }
     XSync(display, False);
     ASSERT_EQ(driver.session.wait_exit(0), XSession::kTimedOut) << "the program died in the storm";

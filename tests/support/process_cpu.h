@@ -1,4 +1,4 @@
-// CPU time a process has used so far, read from /proc, for the idle-cost tests.
+// CPU time and memory of a process, read from /proc, for the cost tests.
 #pragma once
 
 #include <sys/types.h>
@@ -23,4 +23,14 @@ inline double process_cpu_seconds(pid_t pid) {
         if (i == 15) stime = std::stoull(field);
     }
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// A memory figure of /proc/PID/status in KiB ("VmRSS:" resident now, "VmHWM:" its peak); 0
+// when it cannot be read.
+inline long process_memory_kib(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
+    }
+    return 0;
 }
