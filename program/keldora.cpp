@@ -8,8 +8,7 @@
 #include "errors/errors.h"
 #include "host/host.h"
 #include "numbers/numbers.h"
-#include "program/frame.h"
-#include "program/statements.h"
+#include "program/basic.h"
 #include "strings/strings.h"
 
 // Every BASIC line keeps its label, whether a jump uses it or not, so the routine can be held
@@ -44,7 +43,7 @@ void make_variables() {
 }
 
 // INT: the floor of a value first rounded to SINGLE.
-float basic_int(long double x) { return std::floor(static_cast<float>(x)); }
+float int_of_single(long double x) { return std::floor(static_cast<float>(x)); }
 
 // RND(1), as a SINGLE.
 long double rnd1() { return rnd_next(1.0f, true); }
@@ -61,16 +60,6 @@ int32_t first_letter_is_yes_when(bool equal) {
 }
 
 }  // namespace
-
-#define LINE(n) checkpoint_if_needed(n)
-#define END_STATEMENT(n) checkpoint_if_needed(n)
-// IF ... THEN label: temporaries are released with the condition carried through, and an error
-// raised by the condition counts as true once the dialog has been continued.
-#define IF_THEN(n, condition, label)                                     \
-    if (string_release_temps(mark, (condition)) != 0 || pending_error) { \
-        END_STATEMENT(n);                                                \
-        goto label;                                                      \
-    }
 
 void keldora_routine() {
     routine_entry();
@@ -212,18 +201,18 @@ L310:
     END_STATEMENT(30);
 L320:
     LINE(31);
-    store_element(secret_digit, 1, basic_int(rnd1() * 9) + 1);
+    store_element(secret_digit, 1, int_of_single(rnd1() * 9) + 1);
     END_STATEMENT(31);
 L330:
     LINE(32);
-    store_element(secret_digit, 2, basic_int(rnd1() * 10));
+    store_element(secret_digit, 2, int_of_single(rnd1() * 10));
     END_STATEMENT(32);
 L340:
     LINE(33);
     IF_THEN(33, truth(element(secret_digit, 2) == element(secret_digit, 1)), L330);
 L350:
     LINE(34);
-    store_element(secret_digit, 3, basic_int(rnd1() * 10));
+    store_element(secret_digit, 3, int_of_single(rnd1() * 10));
     END_STATEMENT(34);
 L360:
     LINE(35);
@@ -283,7 +272,7 @@ L480:
     END_STATEMENT(46);
 L490:
     LINE(47);
-    store_element(guess_digit, *position, basic_int(static_cast<long double>(*guess) / 100));
+    store_element(guess_digit, *position, int_of_single(static_cast<long double>(*guess) / 100));
     END_STATEMENT(47);
 L500:
     LINE(48);
