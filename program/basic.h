@@ -47,3 +47,56 @@ inline void store_string(string_desc* target, string_desc* value) {
 }
 // Truth value of a condition, as BASIC numbers.
 inline long double truth_value(bool condition) { return condition ? -1 : 0; }
+
+// Stores a number into a variable of its type (error 6 when it does not fit); nothing is
+// stored once an error is pending.
+inline void assign_number(float* target, long double value) {
+    const float v = to_single(value);
+    if (!pending_error) *target = v;
+}
+inline void assign_number(double* target, long double value) {
+    const double v = to_double(value);
+    if (!pending_error) *target = v;
+}
+inline void assign_number(int16_t* target, long double value) {
+    const int16_t v = to_int16(value);
+    if (!pending_error) *target = v;
+}
+inline void assign_number(int32_t* target, long double value) {
+    const int32_t v = to_int32(value);
+    if (!pending_error) *target = v;
+}
+inline void assign_string(string_desc* target, string_desc* value) {
+    if (!pending_error) string_assign(target, value);
+}
+
+// The truth value an IF or WHILE tests: -1 for any value but 0.
+inline int32_t condition(long double value) { return value != 0 ? -1 : 0; }
+
+// ON n GOTO/GOSUB: the branch number, 0 (go on) when n is 0 or beyond the list; error 5 for n
+// below 0 or above 255.
+int32_t on_choice(long double value, int32_t count);
+
+// Storage of a numeric variable of any type, made once and set to 0.
+template <class T>
+T* new_variable() {
+    auto* v = static_cast<T*>(program_alloc(sizeof(T)));
+    *v = 0;
+    return v;
+}
+
+// SWAP of two variables of one type.
+template <class T>
+void swap_values(T* a, T* b) {
+    if (pending_error) return;
+    const T t = *a;
+    *a = *b;
+    *b = t;
+}
+void swap_values(string_desc* a, string_desc* b);
+
+// PEEK and POKE into low_memory (error 5 outside it); BEEP; FRE.
+int32_t basic_peek(long double address);
+void basic_poke(long double address, long double value);
+void basic_beep();
+long double basic_fre();
