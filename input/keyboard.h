@@ -4,7 +4,8 @@
 // held_keys_remove, set_lock_state, update_shift_flags) run on the window thread and, for the
 // lock-key synchronisation, on the refresh thread; they serialise among themselves. The readers
 // (read_key, take_queued_key, next_key_event[_with_flag], next_scan_code, is_key_held,
-// clear_key_buffers) run on the program thread and never wait for the handlers.
+// clear_key_buffers) run on the program thread and never wait for the handlers, except that a
+// read of key_queue takes the handlers' lock for as long as it moves text from the key feed.
 #pragma once
 
 #include <atomic>
@@ -68,6 +69,13 @@ void update_shift_flags();
 string_desc* read_key();
 // Takes the oldest key_queue slot: character | scan code << 8, or -1 when the queue is empty.
 int32_t take_queued_key();
+// True when key_queue holds no key. Any thread.
+bool key_queue_empty();
+// Called on the program thread each time a read finds key_queue empty (after the key feed had
+// its turn): the program waits for a key. Set once at start-up (the transcript, the plain
+// front-end).
+using KeyWaitObserver = void (*)();
+void set_key_wait_observer(KeyWaitObserver observer);
 // The oldest key event (a press as its code, a release negated), 0 when there is none.
 int32_t next_key_event();
 // The same, with the event's keypad flag (1 for a keypad key) in *keypad.

@@ -15,7 +15,8 @@ void sleep_ms(int32_t ms);
 // opens a connection.
 using DisplayLostHandler = void (*)();
 void set_display_lost_handler(DisplayLostHandler handler);
-// A step process_exit runs first, such as giving a terminal back its mode. Set once at start-up.
+// A step process_exit runs first, such as giving a terminal back its mode; the steps run in the
+// order they were set (four at most, a repeat is ignored). Start-up only.
 void set_exit_cleanup(void (*cleanup)());
 // Routes SIGINT, SIGTERM and SIGHUP to on_signal, which runs in signal context and so may only
 // do async-signal-safe work (store to a lock-free atomic). Start-up only.
