@@ -409,7 +409,10 @@ class Writer {
         if (statement_uses_strings(s)) emit(depth, "string_release_temps(mark, 0);");
     }
     std::string line_label(int32_t number) {
-        if (!line_numbers_.count(number)) return "undefined_line";
+        if (!line_numbers_.count(number)) {
+            jumps_to_missing_lines_ = true;
+            return "undefined_line";
+        }
         return "L" + std::to_string(number);
     }
     std::string gosub(int32_t number, int depth) {
@@ -835,7 +838,7 @@ class Writer {
         if (resumes_) out << "    int32_t resume_point = 0;\n";
         out << "\n" << lines_text();
         out << "    end_program();\n";
-        if (body_text_.find("undefined_line;") != std::string::npos) {
+        if (jumps_to_missing_lines_) {
             out << "undefined_line:  // a jump to a line the program does not have\n"
                 << "    runtime_error(8);\n    checkpoint_if_needed(0);\n    end_program();\n";
         }
@@ -911,9 +914,9 @@ class Writer {
     int32_t return_points_ = 0;
     std::vector<int32_t> return_targets_;
     std::vector<int32_t> handlers_;
+    bool jumps_to_missing_lines_ = false;
     bool trapped_ = false, resumes_ = false, uses_return_ = false, uses_clear_ = false;
 
-    friend std::string write_cpp(Program& program);
     void write_lines() {
         for (Line& line : program_.lines) {
             line_ = &line;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 namespace basic {
 
@@ -35,8 +36,16 @@ bool starts_with_nocase(const std::string& s, size_t at, const char* word) {
 
 // The keyword that starts at `at`, longest first; null when none.
 const char* keyword_at(const std::string& s, size_t at) {
+    // Keywords by first letter, so a name's every character costs a handful of compares.
+    static const std::array<std::vector<const char*>, 26> by_letter = [] {
+        std::array<std::vector<const char*>, 26> table;
+        for (const char* k : kKeywords) table[static_cast<size_t>(k[0] - 'A')].push_back(k);
+        return table;
+    }();
+    const int letter = std::toupper(static_cast<unsigned char>(s[at]));
+    if (letter < 'A' || letter > 'Z') return nullptr;
     const char* best = nullptr;
-    for (const char* k : kKeywords) {
+    for (const char* k : by_letter[static_cast<size_t>(letter - 'A')]) {
         if (starts_with_nocase(s, at, k) && (!best || std::strlen(k) > std::strlen(best))) {
             best = k;
         }

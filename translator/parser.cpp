@@ -120,7 +120,23 @@ class LineParser {
     }
 
     // ---- expressions, lowest precedence first ----
-    ExprPtr expression() { return binary_level(0); }
+    // Nesting beyond this is refused, so no source can exhaust the stack.
+    static constexpr int kMaxNesting = 200;
+    struct Nesting {
+        LineParser& parser;
+        explicit Nesting(LineParser& p) : parser(p) {
+            if (++parser.nesting_ > kMaxNesting) parser.fail_nesting();
+        }
+        ~Nesting() { --parser.nesting_; }
+    };
+    [[noreturn]] void fail_nesting() {
+        nesting_ = 0;
+        throw ParseError{peek().column, "expression or IF nested too deeply"};
+    }
+    ExprPtr expression() {
+        Nesting guard(*this);
+        return binary_level(0);
+    }
 
     static int level_of(const Token& t) {
         if (t.kind == TokenKind::keyword) {
@@ -152,7 +168,9 @@ class LineParser {
         }
         if (level == 12) return negation();
         ExprPtr left = binary_level(level + 1);
+        int chain = 0;
         while (level_of(peek()) == level) {
+            if (++chain > kMaxNesting) fail_nesting();
             Position at = here();
             std::string op = next().text;
             ExprPtr right = binary_level(level + 1);
@@ -174,6 +192,7 @@ class LineParser {
 
     // Unary minus binds looser than ^: -2^2 is -4.
     ExprPtr negation() {
+        Nesting guard(*this);
         Position at = here();
         if (accept_symbol("-")) return unary("-", negation(), at);
         if (accept_symbol("+")) return negation();
@@ -182,7 +201,9 @@ class LineParser {
 
     ExprPtr power() {
         ExprPtr left = primary();
+        int chain = 0;
         while (is_symbol("^")) {
+            if (++chain > kMaxNesting) fail_nesting();
             Position at = here();
             next();
             ExprPtr right = is_symbol("-") || is_symbol("+") ? negation() : primary();
@@ -285,6 +306,7 @@ class LineParser {
     }
 
     StatementPtr statement() {
+        Nesting guard(*this);
         Position at = here();
         if (peek().kind == TokenKind::name) return assignment(at);
         if (is_symbol("?")) {
@@ -617,6 +639,7 @@ class LineParser {
     Program& program_;
     std::vector<Token> tokens_;
     size_t pos_ = 0;
+    int nesting_ = 0;
     int32_t physical_;
 };
 
