@@ -50,6 +50,10 @@ bool goes_on(const open_loop& l, long double counter) {
     return l.step < 0 ? !(counter < l.limit) : !(counter > l.limit);
 }
 
+// Loops below this index belong to the code that made the newest GOSUB: FOR and NEXT inside the
+// subroutine do not reach them.
+size_t frame_floor() { return gosub_stack.empty() ? 0 : gosub_stack.back().loops_open; }
+
 }  // namespace
 
 bool gosub_push(int32_t return_point) {
@@ -75,7 +79,7 @@ int32_t gosub_pop() {
 bool for_start(void* variable, number_kind kind, int32_t loop, long double start,
                long double limit, long double step) {
     if (pending_error) return true;
-    for (size_t i = loop_stack.size(); i-- > 0;) {
+    for (size_t i = loop_stack.size(); i-- > frame_floor();) {
         if (loop_stack[i].variable == variable) {
             loop_stack.resize(i);
             break;
@@ -93,10 +97,11 @@ bool for_start(void* variable, number_kind kind, int32_t loop, long double start
 
 int32_t for_next(void* variable) {
     size_t index = loop_stack.size();
+    const size_t floor = frame_floor();
     if (variable) {
-        while (index > 0 && loop_stack[index - 1].variable != variable) --index;
+        while (index > floor && loop_stack[index - 1].variable != variable) --index;
     }
-    if (index == 0) {
+    if (index <= floor) {
         runtime_error(kNextWithoutFor);
         return 0;
     }

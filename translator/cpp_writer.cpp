@@ -655,8 +655,9 @@ class Writer {
                 case PrintItem::value: parts.push_back(print_value(*item.expr, file)); break;
             }
         }
+        // A PRINT that ends in a separator, TAB() or SPC() keeps the cursor on the line.
         const PrintItem::Kind last = s.items.back().kind;
-        if (last != PrintItem::semicolon && last != PrintItem::comma) parts.push_back(".end_line()");
+        if (last == PrintItem::value) parts.push_back(".end_line()");
         std::string joined = chain;
         size_t width = chain.size();
         for (auto& p : parts) width += p.size();
