@@ -6,7 +6,8 @@ set -u
 translator=$1 corpus=$2 out=$3 mode=$4 jobs=${5:-$(nproc)}
 mkdir -p "$out"
 start=$(date +%s.%N)
-export translator out mode
+root=$(cd "$(dirname "$0")/.." && pwd)
+export translator out mode root
 one() {
     local source=$1 name
     name=$(basename "$(dirname "$source")")_$(basename "$source" .bas)
@@ -15,7 +16,7 @@ one() {
         "$translator" build "$source" -o "$out/$name" >"$log" 2>&1 || { echo "FAILED $source"; cat "$log"; return 1; }
     else
         "$translator" translate "$source" -o "$out/$name.cpp" >"$log" 2>&1 &&
-            ${CXX:-c++} -std=c++20 -Wall -Wextra -fsyntax-only -I"$(dirname "$0")/.." "$out/$name.cpp" >>"$log" 2>&1 ||
+            ${CXX:-c++} -std=c++20 -Wall -Wextra -fsyntax-only -I"$root" "$out/$name.cpp" >>"$log" 2>&1 ||
             { echo "FAILED $source"; cat "$log"; return 1; }
     fi
     # The translator's own notes name the .bas file; anything else is the compiler's.
@@ -30,5 +31,5 @@ count=$(find "$corpus" -name '*.bas' | wc -l)
 find "$corpus" -name '*.bas' | sort | xargs -P "$jobs" -I{} bash -c 'one "$@"' _ {}
 status=$?
 end=$(date +%s.%N)
-printf '%d programs, mode %s, %.1f s\n' "$count" "$mode" "$(echo "$end - $start" | bc)"
+awk -v c="$count" -v m="$mode" -v s="$start" -v e="$end" 'BEGIN { printf "%d programs, mode %s, %.1f s\n", c, m, e - s }'
 exit $status
