@@ -84,7 +84,7 @@ const char* kind_name(Type t) {
 
 class Writer {
   public:
-    explicit Writer(Program& program) : program_(program) {}
+    Writer(Program& program, bool with_main) : program_(program), with_main_(with_main) {}
 
     std::string write() {
         statements_ = all_statements(program_);
@@ -813,7 +813,9 @@ class Writer {
         }
         for (auto& [name, type] : arrays_) out << "basic_array* " << name << ";\n";
         out << "data_list data = make_data_list(" << quote(data_) << ");\n\n";
-        out << "void make_variables() {\n    static bool made = false;\n    if (made) return;\n    made = true;\n";
+        out << "// Set once the variables exist; cleared only by a test that builds the runtime afresh.\n"
+            << "bool variables_made = false;\n\n";
+        out << "void make_variables() {\n    if (variables_made) return;\n    variables_made = true;\n";
         for (auto& [name, type] : scalars_) {
             out << "    " << name << " = "
                 << (type == Type::string ? "new_string_variable()" : "new_variable<" + std::string(cpp_type(type)) + ">()")
@@ -858,8 +860,10 @@ class Writer {
             for (size_t i = 1; i <= statements_.size() + 1; ++i) out << "        case " << i << ": goto S" << i << ";\n";
             out << "    }\n    end_program();\n";
         }
-        out << "}\n\n}  // namespace basic_program\n\n"
-            << "int main(int argc, char** argv) { return run_program(argc, argv, basic_program::routine); }\n";
+        out << "}\n\n}  // namespace basic_program\n";
+        if (with_main_) {
+            out << "\nint main(int argc, char** argv) { return run_program(argc, argv, basic_program::routine); }\n";
+        }
         return out.str();
     }
 
@@ -900,6 +904,7 @@ class Writer {
 
   private:
     Program& program_;
+    bool with_main_;
     std::vector<Statement*> statements_;
     std::map<const Statement*, int32_t> index_;
     std::map<std::string, Statement*> functions_;
@@ -931,8 +936,8 @@ class Writer {
 
 }  // namespace
 
-std::string write_cpp(Program& program) {
-    Writer writer(program);
+std::string write_cpp(Program& program, bool with_main) {
+    Writer writer(program, with_main);
     return writer.write();
 }
 

@@ -8,6 +8,8 @@
 
 namespace basic {
 
-std::string write_cpp(Program& program);
+// with_main: a main() that runs the routine on the runtime's host; without it the routine is
+// basic_program::routine for a program of its own.
+std::string write_cpp(Program& program, bool with_main = true);
 
 }  // namespace basic

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kUsage =
-    "usage: keldora-basic translate PROG.bas [-o PROG.cpp]\n"
+    "usage: keldora-basic translate PROG.bas [-o PROG.cpp] [--no-main]\n"
     "       keldora-basic build PROG.bas [-o PROG]\n"
     "       keldora-basic run PROG.bas [-- ARGS...]\n"
     "Translates a line-numbered BASIC program to C++ on the KELDORA runtime, builds it into a\n"
@@ -32,6 +32,7 @@ const char* const kUsage =
 struct Options {
     std::string command, source, output;
     std::vector<std::string> program_args;
+    bool with_main = true;  // --no-main: the routine alone, for a program with its own main()
 };
 
 bool parse_options(int argc, char** argv, Options& o) {
@@ -44,6 +45,7 @@ bool parse_options(int argc, char** argv, Options& o) {
             break;
         }
         if (a == "-o" && i + 1 < argc) o.output = argv[++i];
+        else if (a == "--no-main" && o.command == "translate") o.with_main = false;
         else if (o.source.empty()) o.source = a;
         else return false;
     }
@@ -76,7 +78,7 @@ bool translate_source(const Options& o, std::string& cpp) {
         std::fprintf(stderr, "keldora-basic: cannot read %s: %s\n", o.source.c_str(), std::strerror(errno));
         return false;
     }
-    basic::Translation t = basic::translate(o.source, source);
+    basic::Translation t = basic::translate(o.source, source, o.with_main);
     for (const basic::Diagnostic& d : t.diagnostics) {
         std::fprintf(stderr, "%s\n", basic::format_diagnostic(o.source, d).c_str());
     }

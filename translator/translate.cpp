@@ -8,7 +8,7 @@
 
 namespace basic {
 
-Translation translate(const std::string& file, const std::string& source) {
+Translation translate(const std::string& file, const std::string& source, bool with_main) {
     Translation t;
     Program program = parse_program(file, source, t.diagnostics);
     check_program(program, t.diagnostics);
@@ -17,7 +17,7 @@ Translation translate(const std::string& file, const std::string& source) {
     });
     t.ok = std::none_of(t.diagnostics.begin(), t.diagnostics.end(),
                         [](const Diagnostic& d) { return !d.warning; });
-    if (t.ok) t.cpp = write_cpp(program);
+    if (t.ok) t.cpp = write_cpp(program, with_main);
     return t;
 }
 

@@ -14,7 +14,7 @@ struct Translation {
     bool ok = false;
 };
 
-Translation translate(const std::string& file, const std::string& source);
+Translation translate(const std::string& file, const std::string& source, bool with_main = true);
 
 // "prog.bas:LINE:COLUMN: error: message"
 std::string format_diagnostic(const std::string& file, const Diagnostic& d);
