@@ -23,6 +23,10 @@ const char* const kKeywords[] = {
     "CLOSE", "CLEAR", "COLOR", "COS", "CHR$", "CINT", "CLNG", "CSNG", "CDBL", "CSRLIN", "AND",
     "ABS", "ASC", "ATN", "APPEND", "AS", "MID$", "MOD", "VAL", "WIDTH", "WHILE", "WEND",
     "XOR", "BEEP", "KEY", "UCASE$", "USING", "BASE", "SYSTEM", "OFF", "REDIM", "FRE",
+    // Known statements this translator does not take: read as keywords so that the message
+    // names them.
+    "LPRINT", "LLIST", "CALL", "CHAIN", "SHELL", "SCREEN", "SOUND", "PLAY", "CIRCLE", "PSET",
+    "PRESET", "DRAW", "PAINT", "TRON", "TROFF", "FIELD", "LSET", "RSET", "KILL",
 };
 
 bool starts_with_nocase(const std::string& s, size_t at, const char* word) {

@@ -487,6 +487,7 @@ class LineParser {
             expect_keyword("THEN");
             if (peek().kind == TokenKind::number) s->targets.push_back(line_number());
             else s->then_block = branch();
+            if (s->targets.empty() && s->then_block.empty()) fail("a line number or a statement after THEN");
         }
         if (accept_keyword("ELSE")) {
             if (peek().kind == TokenKind::number) {
@@ -494,6 +495,7 @@ class LineParser {
                 s->else_block.back()->targets.push_back(line_number());
             } else {
                 s->else_block = branch();
+                if (s->else_block.empty()) fail("a line number or a statement after ELSE");
             }
         }
         return s;

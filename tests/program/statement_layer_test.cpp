@@ -126,6 +126,17 @@ TEST_F(StatementLayerTest, ForLoopsCountLikeTheInterpreters) {
     EXPECT_EQ(gosub_pop(), 9);
     EXPECT_EQ(for_next(&inner), 0);
     EXPECT_EQ(take_error(), 1);
+    // A subroutine's FOR on a variable the caller's loop uses leaves the caller's loop open.
+    control_stacks_reset();
+    for_start(&outer, number_kind::integer, 1, 1, 2, 1);
+    gosub_push(3);
+    for_start(&inner, number_kind::integer, 2, 1, 1, 1);
+    for_start(&outer, number_kind::integer, 4, 1, 1, 1);
+    EXPECT_EQ(for_next(&outer), 0);
+    EXPECT_EQ(for_next(&inner), 0);
+    EXPECT_EQ(gosub_pop(), 3);
+    EXPECT_EQ(for_next(&outer), 1);
+    EXPECT_EQ(take_error(), 0);
 }
 
 TEST_F(StatementLayerTest, PrintItemsOfEveryKind) {
