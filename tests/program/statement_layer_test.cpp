@@ -131,7 +131,7 @@ TEST_F(StatementLayerTest, ForLoopsCountLikeTheInterpreters) {
     for_start(&outer, number_kind::integer, 1, 1, 2, 1);
     gosub_push(3);
     for_start(&inner, number_kind::integer, 2, 1, 1, 1);
-    for_start(&outer, number_kind::integer, 4, 1, 1, 1);
+    for_start(&outer, number_kind::integer, 4, 0, 0, 1);
     EXPECT_EQ(for_next(&outer), 0);
     EXPECT_EQ(for_next(&inner), 0);
     EXPECT_EQ(gosub_pop(), 3);
