@@ -8,6 +8,9 @@ namespace {
 
 constexpr char kEnter = 13;
 constexpr char kBackspace = 8;
+// A bell typed pauses the program a quarter of a second (INPUT rings it): in a script or a
+// stream of garbage it would stall the program for hours, so it types nothing.
+constexpr char kBell = 7;
 
 // The code page 437 byte of a character above ASCII, 0 for none. Only the upper half counts:
 // the glyphs of the control codes (such as the note of 13) would type Enter or Escape.
@@ -49,7 +52,7 @@ size_t PlainInputDecoder::feed(std::string_view bytes, std::string& keys) {
                 keys += kEnter;
             } else if (b == 0x7F) {
                 keys += kBackspace;
-            } else if (b != 0 && b != '\n') {
+            } else if (b != 0 && b != '\n' && c != kBell) {
                 keys += c;
             }
         } else if (b >= 0xC2 && b <= 0xF4) {

@@ -22,7 +22,7 @@ void plain_present();
 
 // Standard input's bytes as keys: UTF-8 to code page 437, each line end (LF, CR or CR LF) as
 // Enter (13), DEL as Backspace (8). A character without a code page 437 form, a byte that is not
-// UTF-8, and NUL give no key.
+// UTF-8, NUL and BEL (which would pause the program) give no key.
 class PlainInputDecoder {
   public:
     // Appends the keys of the bytes; returns how many characters were refused.

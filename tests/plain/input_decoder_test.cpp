@@ -34,7 +34,7 @@ TEST_F(PlainInput, Utf8BecomesCodePage437AndLineEndsBecomeEnter) {
         {{"\xc0\xaf"}, "", 2},                        // an overlong "/"
         {{"\xed\xa0\x80"}, "", 1},                    // a surrogate
         {{"\xf4\x90\x80\x80"}, "", 1},                // above U+10FFFF
-        {{std::string("a\0b", 3)}, "ab", 0},          // NUL types nothing
+        {{std::string("a\0b\a", 4)}, "ab", 0},       // NUL and BEL type nothing
         {{"ab\x7f\x08"}, "ab\x08\x08", 0},            // DEL is Backspace, as a terminal sends it
         {{"\x1b\t"}, "\x1b\t", 0},                    // Escape and Tab are keys
     };
