@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/fonts.h"
+#include "input/utf8_key_decoder.h"
 #include "plain/plain.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST_F(PlainInput, Utf8BecomesCodePage437AndLineEndsBecomeEnter) {
         {{"\x1b\t"}, "\x1b\t", 0},                    // Escape and Tab are keys
     };
     for (const Case& c : cases) {
-        PlainInputDecoder decoder;
+        Utf8KeyDecoder decoder;
         std::string keys;
         size_t refused = 0;
         for (const std::string& piece : c.pieces) refused += decoder.feed(piece, keys);
@@ -50,7 +51,7 @@ TEST_F(PlainInput, Utf8BecomesCodePage437AndLineEndsBecomeEnter) {
 }
 
 TEST_F(PlainInput, AnUnfinishedCharacterAtTheEndIsRefused) {
-    PlainInputDecoder decoder;
+    Utf8KeyDecoder decoder;
     std::string keys;
     EXPECT_EQ(decoder.feed("ok\xe2\x96", keys), 0u);
     EXPECT_EQ(decoder.finish(), 1u);

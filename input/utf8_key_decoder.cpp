@@ -1,8 +1,8 @@
-// PlainInputDecoder: standard input's UTF-8 as code page 437 keys.
+// Utf8KeyDecoder: UTF-8 text as code page 437 keys.
 #include <cstdint>
 
 #include "display/fonts.h"
-#include "plain/plain.h"
+#include "input/utf8_key_decoder.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ uint8_t upper_half_code(uint32_t code_point) {
 
 }  // namespace
 
-size_t PlainInputDecoder::feed(std::string_view bytes, std::string& keys) {
+size_t Utf8KeyDecoder::feed(std::string_view bytes, std::string& keys) {
     size_t refused = 0;
     for (const char c : bytes) {
         const uint8_t b = static_cast<uint8_t>(c);
@@ -66,7 +66,7 @@ size_t PlainInputDecoder::feed(std::string_view bytes, std::string& keys) {
     return refused;
 }
 
-size_t PlainInputDecoder::finish() {
+size_t Utf8KeyDecoder::finish() {
     const size_t refused = continuations_ > 0 ? 1 : 0;
     continuations_ = 0;
     after_cr_ = false;
