@@ -9,8 +9,10 @@
 
 #include "tests/e2e/keldora_rules.h"
 #include "tests/e2e/keldora_transcript.h"
+#include "tests/e2e/plain_process.h"
 #include "tests/e2e/test_programs.h"
 #include "tests/e2e/tmux_session.h"
+#include "tests/support/time_scale.h"
 
 namespace {
 
@@ -158,6 +160,25 @@ TEST_F(TerminalSmallE2E, ABracketedPasteOf10000CharactersArrivesWhole) {
     ASSERT_GE(lines.size(), expected.size());
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), lines.begin()))
         << "first lines: " << lines[0] << " / " << lines[1];
+}
+
+// A game waiting at its prompt, its cursor blinking: the terminal is sent nothing at all (the
+// terminal blinks the cursor itself), until a key changes the page.
+TEST(TerminalIdleE2E, AnUnchangedPageWritesNothing) {
+    PlainProcess game;
+    ASSERT_TRUE(game.start({kKeldora}, PlainProcess::Kind::Pty, {"TERM=xterm-256color"}));
+    ASSERT_TRUE(game.read_until([](const std::string& o) { return o.find("Rules") != o.npos; },
+                                scaled_ms(10000)));
+    game.read_until([](const std::string&) { return false; }, 300);  // the prompt's last paint
+    const size_t before = game.output().size();
+    game.read_until([](const std::string&) { return false; }, 2000);
+    EXPECT_EQ(game.output().size(), before) << "bytes written in 2 s of waiting: "
+                                            << game.output().substr(before);
+    ASSERT_TRUE(game.write("y"));
+    EXPECT_TRUE(game.read_until([&](const std::string& o) { return o.size() > before; },
+                                scaled_ms(5000)));
+    ASSERT_TRUE(game.write("\x03"));
+    EXPECT_EQ(game.wait_exit(scaled_ms(5000)), 0);
 }
 
 }  // namespace
