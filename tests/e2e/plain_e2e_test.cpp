@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "tests/e2e/keldora_rules.h"
 #include "tests/e2e/keldora_transcript.h"
 #include "tests/e2e/plain_process.h"
 #include "tests/e2e/test_programs.h"
+#include "tests/support/process_cpu.h"
 #include "tests/support/time_scale.h"
 
 namespace {
@@ -181,6 +183,48 @@ TEST_F(PlainE2E, AClosedOutputEndsTheProgram) {
     run.close_output();
     ASSERT_TRUE(run.write("y\n"));
     EXPECT_EQ(run.wait_exit(scaled_ms(5000)), 0);
+}
+
+// A script of many keys into a program that INPUTs a text and a number in turn: every key
+// arrives, in order, and memory does not grow with the script's length. (tools/plain_figures.py
+// sends 100,000 keys and sets the time per key against the terminal front-end's.)
+TEST_F(PlainE2E, EveryKeyOfALongScriptArrivesAndMemoryStaysFlat) {
+    auto pairs = [](int from, int to) {
+        std::string keys;
+        for (int i = from; i < to; ++i) keys += "t" + std::to_string(i) + "\n" + std::to_string(i) + "\n";
+        return keys;
+    };
+    auto answered = [](int i) {
+        return [i](const std::string& o) { return o.find("= " + std::to_string(i) + " \n") != o.npos ||
+                                                  o.find("= " + std::to_string(i) + "\n") != o.npos; };
+    };
+    PlainProcess run;
+    ASSERT_TRUE(run.start({kInputDemo, "--plain"}));
+    ASSERT_TRUE(run.read_until([](const std::string& o) { return o.ends_with("Text?"); },
+                               scaled_ms(10000)));
+    ASSERT_TRUE(run.write(pairs(0, 200)));
+    ASSERT_TRUE(run.read_until(answered(199), scaled_ms(20000))) << run.output();
+    const long early_kib = process_memory_kib(run.pid(), "VmHWM:");
+    constexpr int kPairs = 4000;  // about 40,000 keys
+    std::thread writer([&] { run.write(pairs(200, kPairs)); });
+    const bool all = run.read_until(answered(kPairs - 1), scaled_ms(60000));
+    writer.join();
+    ASSERT_TRUE(all) << run.output().substr(run.output().size() - 500);
+    const long late_kib = process_memory_kib(run.pid(), "VmHWM:");
+    run.close_input();
+    EXPECT_EQ(run.wait_exit(scaled_ms(5000)), 0);
+    std::string expected;
+    for (int i = 0; i < kPairs; ++i) {
+        const std::string n = std::to_string(i);
+        expected += "Text? t" + n + "\n[t" + n + "]\nNumber? " + n + "\n= " + n + "\n";
+    }
+    EXPECT_EQ(run.output(), expected + "Text?\n");
+#if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+    // A sanitizer's own bookkeeping grows with the work; the runtime's may not.
+    EXPECT_LT(late_kib - early_kib, 2048) << early_kib << " KiB, then " << late_kib << " KiB";
+#else
+    std::printf("peak memory %ld KiB, then %ld KiB\n", early_kib, late_kib);
+#endif
 }
 
 }  // namespace
