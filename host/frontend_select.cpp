@@ -2,8 +2,6 @@
 // transcript file that any of them may write.
 #include "host/private/frontend_select.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -76,7 +74,7 @@ const Frontend* select_frontend(int* argc, char** argv) {
         }
     }
     FrontendMachine machine;
-    machine.stdio_is_tty = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    machine.stdio_is_tty = standard_streams_are_terminal();
     // Honours "-display NAME" as the window will.
     machine.display_opens =
         request == FrontendRequest::Automatic && x_display_reachable(x_display_name(*argc, argv));

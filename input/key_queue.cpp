@@ -39,14 +39,14 @@ void set_key_wait_observer(KeyWaitObserver observer) { key_wait_observer = obser
 
 // A program may have poked a tail outside the buffer; the key is then dropped rather than
 // written over the rest of the BIOS data area.
-bool key_queue_put(uint8_t character, uint8_t scan) {
+bool key_queue_put(uint8_t character, uint8_t scan, bool wake) {
     const uint16_t tail = bios_word(kTailAddress).load(std::memory_order_relaxed);
     const uint16_t head = bios_word(kHeadAddress).load(std::memory_order_acquire);
     if (!is_slot(tail) || next_slot(tail) == head) return false;
     low_memory[kBiosDataArea + tail] = character;
     low_memory[kBiosDataArea + tail + 1] = scan;
     bios_word(kTailAddress).store(next_slot(tail), std::memory_order_release);
-    program_wake.notify();
+    if (wake) program_wake.notify();
     return true;
 }
 
@@ -56,7 +56,7 @@ void key_queue_reset() {
 }
 
 int32_t take_queued_key() {
-    key_feed_pump();  // the reader makes the room the feed waits for
+    key_feed_pump_for_reader();  // the reader makes the room the feed waits for
     const uint16_t head = bios_word(kHeadAddress).load(std::memory_order_relaxed);
     if (head == bios_word(kTailAddress).load(std::memory_order_acquire)) {
         if (key_wait_observer) key_wait_observer();

@@ -7,8 +7,6 @@
 // the key-wait observer on the program thread.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,23 +17,6 @@ void plain_open();
 [[noreturn]] void run_plain(int argc, char** argv);
 // The frame step: answers a screen rebuild's pause and writes the gathered text. Refresh thread.
 void plain_present();
-
-// Standard input's bytes as keys: UTF-8 to code page 437, each line end (LF, CR or CR LF) as
-// Enter (13), DEL as Backspace (8). A character without a code page 437 form, a byte that is not
-// UTF-8, and NUL give no key.
-class PlainInputDecoder {
-  public:
-    // Appends the keys of the bytes; returns how many characters were refused.
-    size_t feed(std::string_view bytes, std::string& keys);
-    // The input ended: an unfinished character is refused.
-    size_t finish();
-
-  private:
-    uint32_t code_point_ = 0;
-    uint32_t smallest_ = 0;  // the least code point the sequence's length may carry
-    int continuations_ = 0;  // bytes still owed by the sequence under way
-    bool after_cr_ = false;
-};
 
 // The error dialog's question as a line: "Error N in line L: message. Continue (Y/N)?".
 std::string plain_error_question(int number, unsigned line, const char* message);

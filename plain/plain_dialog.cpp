@@ -55,7 +55,7 @@ MessageBoxAnswer ask_to_continue() {
             transcript_write_line("", false);
             return MessageBoxAnswer::No;
         }
-        transcript_write_line(" " + typed, false);
+        transcript_write_line(typed.empty() ? typed : " " + typed, false);
         const int answer = plain_answer_of(typed);
         if (answer >= 0) return answer == 1 ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
     }

@@ -7,6 +7,7 @@
 #include "host/control.h"
 #include "input/key_feed.h"
 #include "input/keyboard.h"
+#include "input/utf8_key_decoder.h"
 #include "plain/plain.h"
 #include "plain/private/plain_state.h"
 #include "platform/platform.h"
@@ -63,7 +64,7 @@ void plain_open() {
 }
 
 void run_plain(int, char**) {
-    PlainInputDecoder decoder;
+    Utf8KeyDecoder decoder;
     std::string keys;
     static char buffer[65536];
     for (bool ended = false; !ended;) {

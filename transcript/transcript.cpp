@@ -192,8 +192,8 @@ void catch_up_with_page() {
         open_text = text;
         return;
     }
+    if (text.empty() || text == seen[cursor]) return;  // nothing new: an open line stays open
     close_open_line();
-    if (text.empty() || text == seen[cursor]) return;
     gather(text);
     open_row = cursor;
     open_text = text;
@@ -260,6 +260,8 @@ void transcript_finish() {
 }
 
 void transcript_reset_for_tests() {
+    set_line_end_observer(nullptr);
+    set_key_wait_observer(nullptr);
     std::lock_guard lock(transcript_mutex);
     sinks.clear();
     gathered.clear();

@@ -1,13 +1,16 @@
-// PlainInputDecoder: standard input's UTF-8 as code page 437 keys.
+// Utf8KeyDecoder: UTF-8 text as code page 437 keys.
 #include <cstdint>
 
 #include "display/fonts.h"
-#include "plain/plain.h"
+#include "input/utf8_key_decoder.h"
 
 namespace {
 
 constexpr char kEnter = 13;
 constexpr char kBackspace = 8;
+// A bell typed pauses the program a quarter of a second (INPUT rings it): in a script or a
+// stream of garbage it would stall the program for hours, so it types nothing.
+constexpr char kBell = 7;
 
 // The code page 437 byte of a character above ASCII, 0 for none. Only the upper half counts:
 // the glyphs of the control codes (such as the note of 13) would type Enter or Escape.
@@ -20,7 +23,7 @@ uint8_t upper_half_code(uint32_t code_point) {
 
 }  // namespace
 
-size_t PlainInputDecoder::feed(std::string_view bytes, std::string& keys) {
+size_t Utf8KeyDecoder::feed(std::string_view bytes, std::string& keys) {
     size_t refused = 0;
     for (const char c : bytes) {
         const uint8_t b = static_cast<uint8_t>(c);
@@ -49,7 +52,7 @@ size_t PlainInputDecoder::feed(std::string_view bytes, std::string& keys) {
                 keys += kEnter;
             } else if (b == 0x7F) {
                 keys += kBackspace;
-            } else if (b != 0 && b != '\n') {
+            } else if (b != 0 && b != '\n' && c != kBell) {
                 keys += c;
             }
         } else if (b >= 0xC2 && b <= 0xF4) {
@@ -63,7 +66,7 @@ size_t PlainInputDecoder::feed(std::string_view bytes, std::string& keys) {
     return refused;
 }
 
-size_t PlainInputDecoder::finish() {
+size_t Utf8KeyDecoder::finish() {
     const size_t refused = continuations_ > 0 ? 1 : 0;
     continuations_ = 0;
     after_cr_ = false;
