@@ -92,7 +92,8 @@ void press(const XKeyEvent& event) {
     if (event.keycode >= kKeycodes) return;
     refresh_keymap_if_changed();
     const KeySym base = keysym_for(event.keycode, event.state & kGroupBits);
-    const XKeyContext context{(event.state & ControlMask) != 0, (event.state & num_lock_mask) != 0};
+    const XKeyContext context{(event.state & ControlMask) != 0, (event.state & num_lock_mask) != 0,
+                              sink.character_byte};
     if (keypad_key_index(base) >= 0) sink.num_lock_seen(context.num_lock);
     HeldKey& key = held[event.keycode];
     // The window's key repeat presses again: the key stays what it was pressed as.

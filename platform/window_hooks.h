@@ -2,6 +2,8 @@
 // the close request, and the whole keyboard read by keycode.
 #pragma once
 
+#include <cstdint>
+
 // Runs on the window thread while freeglut reads its events.
 struct WindowEventSink {
     void (*close_requested)();  // the window manager asked the window to close
@@ -14,6 +16,9 @@ struct WindowEventSink {
     void (*held_changed)(int code, bool held);
     int (*key_held)(int code);       // whether the runtime holds a key code
     void (*num_lock_seen)(bool on);  // Num Lock as a keypad key's event carries it
+    // The screen's byte for a character beyond ASCII, -1 when it has none (the key rings the
+    // bell and types 7).
+    int32_t (*character_byte)(char32_t code_point);
 };
 
 // Installs the hooks on the window's X connection. Window thread only, after the window exists.

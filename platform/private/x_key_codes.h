@@ -7,6 +7,9 @@
 struct XKeyContext {
     bool ctrl = false;      // a Control key is down
     bool num_lock = false;  // Num Lock's modifier is locked on
+    // The single-byte code of a character beyond ASCII in the screen's code page, -1 when it
+    // has none; nullptr: no such character has a byte.
+    int32_t (*character_byte)(char32_t code_point) = nullptr;
 };
 
 inline constexpr int32_t kNoRuntimeKey = 0;   // a key the runtime has no code for
@@ -19,7 +22,10 @@ int32_t modifier_key_code(unsigned long base_keysym);
 // Home, Up, PgUp), 10 Del/".", 11 "/", 12 "*", 13 "-", 14 "+", 15 Enter; -1 for other keys.
 int32_t keypad_key_index(unsigned long base_keysym);
 // The runtime key code of a press: base_keysym is the key's first-level keysym (which key it
-// is), typed_keysym the one its shift level gives (what it types). Latin-1 characters keep
-// their byte; other characters give kBellCharacter; keys without a code give kNoRuntimeKey.
+// is), typed_keysym the one its shift level gives (what it types). ASCII characters keep their
+// byte, others become their code page byte through the context; a character without one gives
+// kBellCharacter; keys without a code give kNoRuntimeKey.
 int32_t runtime_key_code(unsigned long base_keysym, unsigned long typed_keysym,
                          XKeyContext context);
+// The character a keysym types (Latin-1, Unicode and the legacy character sets), 0 for none.
+char32_t keysym_character(unsigned long keysym);
