@@ -34,7 +34,9 @@ enum class MessageBoxAnswer { Ok, Yes, No, Failed };
 
 // A real modal X11 dialog: caption as its title, the text, OK or Yes/No buttons, kept above
 // other windows, answered by mouse or keyboard (Y, N, Enter; Escape and the close button only
-// dismiss an OK box, a Yes/No box stays). Blocks the calling thread.
+// dismiss an OK box, a Yes/No box stays). With an owner window (or once one shows) it is
+// centred over it, transient for it, and holds the keyboard while it is up. Blocks the
+// calling thread.
 MessageBoxAnswer native_message_box(const char* text, const char* caption, MessageBoxButtons buttons,
                                     MessageBoxModality modality);
 // The X11 window that owns later dialogs (0: none). Written once by the window thread.
