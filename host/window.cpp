@@ -12,6 +12,7 @@
 #include "input/keyboard.h"
 #include "platform/expose_hook.h"
 #include "platform/platform.h"
+#include "platform/window_identity.h"
 #include "platform/window_placement.h"
 #include "platform/window_hooks.h"
 
@@ -37,6 +38,7 @@ void run_window(int argc, char** argv) {
     // freeglut makes the new window's context current: its connection and window come from it.
     Display* display = glXGetCurrentDisplay();
     set_message_box_owner(static_cast<unsigned long>(glXGetCurrentDrawable()));
+    set_window_identity(display, static_cast<unsigned long>(glXGetCurrentDrawable()));
     place_window_without_manager(display, static_cast<unsigned long>(glXGetCurrentDrawable()),
                                  640, 400);
     WindowEventSink sink{};
