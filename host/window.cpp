@@ -7,6 +7,7 @@
 #include "host/control.h"
 #include "host/private/mouse_callbacks.h"
 #include "host/private/threads.h"
+#include "host/private/window_commands.h"
 #include "host/private/window_keys.h"
 #include "display/renderer.h"
 #include "input/keyboard.h"
@@ -43,6 +44,8 @@ void run_window(int argc, char** argv) {
                                  640, 400);
     WindowEventSink sink{};
     sink.close_requested = request_close;
+    sink.window_command = run_window_command;
+    window_commands_start(DisplayString(display));
     add_window_key_sink(&sink);
     install_window_event_hooks(display, static_cast<unsigned long>(glXGetCurrentDrawable()), sink);
     set_redraw_window(static_cast<unsigned long>(glXGetCurrentDrawable()));

@@ -60,3 +60,7 @@ bool keyboard_locks_may_have_changed();
 // Starts a thread of its own that calls on_change (on that thread) each time the X server
 // reports a lock toggle change, and otherwise sleeps. Nothing happens without XKB. Start-up.
 void start_lock_key_watch(void (*on_change)());
+
+// The user's pictures folder as the desktop names it (XDG_PICTURES_DIR in user-dirs.dirs,
+// $HOME expanded), when it exists; empty otherwise. Any thread.
+std::string pictures_folder();

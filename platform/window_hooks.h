@@ -4,6 +4,14 @@
 
 #include <cstdint>
 
+// Keys the window keeps for itself: no program ever sees them.
+enum class WindowCommand {
+    Nothing,
+    Screenshot,      // Print Screen (without Alt, which makes it System Request)
+    PastePrimary,    // (the middle button, through the mouse callbacks)
+    PasteClipboard,  // Shift+Insert, Ctrl+Shift+V
+};
+
 // Runs on the window thread while freeglut reads its events.
 struct WindowEventSink {
     void (*close_requested)();  // the window manager asked the window to close
@@ -19,6 +27,7 @@ struct WindowEventSink {
     // The screen's byte for a character beyond ASCII, -1 when it has none (the key rings the
     // bell and types 7).
     int32_t (*character_byte)(char32_t code_point);
+    void (*window_command)(WindowCommand command);  // a window key was pressed (not repeats)
 };
 
 // Installs the hooks on the window's X connection. Window thread only, after the window exists.

@@ -99,3 +99,10 @@ char32_t keysym_character(unsigned long keysym) {
     const char32_t character = xkb_keysym_to_utf32(static_cast<xkb_keysym_t>(keysym));
     return character < 0x20 || character == 0x7F ? 0 : character;
 }
+
+WindowCommand window_command_of(unsigned long base, bool shift, bool ctrl, bool alt) {
+    if (base == XK_Print && !alt) return WindowCommand::Screenshot;
+    if (base == XK_Insert && shift && !ctrl && !alt) return WindowCommand::PasteClipboard;
+    if (base == XK_v && shift && ctrl && !alt) return WindowCommand::PasteClipboard;
+    return WindowCommand::Nothing;
+}

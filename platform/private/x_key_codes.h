@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/window_hooks.h"
+
 // What the event's modifier state says, resolved against the key map.
 struct XKeyContext {
     bool ctrl = false;      // a Control key is down
@@ -29,3 +31,6 @@ int32_t runtime_key_code(unsigned long base_keysym, unsigned long typed_keysym,
                          XKeyContext context);
 // The character a keysym types (Latin-1, Unicode and the legacy character sets), 0 for none.
 char32_t keysym_character(unsigned long keysym);
+// The window's own command a key press gives under the held modifiers, Nothing for a key that
+// goes to the program.
+WindowCommand window_command_of(unsigned long base_keysym, bool shift, bool ctrl, bool alt);
