@@ -109,6 +109,37 @@ TEST_F(CopyPasteE2E, ADragOverThePromptCopiesExactlyItsText) {
     EXPECT_TRUE(driver.wait_for_text("Guess #1? ", &screen)) << screen.text();
 }
 
+// A program that reads the mouse keeps its plain drags: they select nothing and copy nothing.
+// With Shift held the drag selects and copies as in any other program.
+TEST_F(CopyPasteE2E, AProgramThatReadsTheMouseKeepsItsDrags) {
+    ASSERT_TRUE(driver.start(KELDORA_BINARY_DIR "/tests/mouse_demo"));
+    ASSERT_TRUE(driver.wait_for_text("Messages", &screen)) << screen.text();
+    XSession& x = driver.session;
+    offer(x, "clipboard", "before");
+    const TextPosition at = screen.find_text("Messages");
+    const auto drag = [&](unsigned modifiers) {
+        if (modifiers) x.key_down(XK_Shift_L);
+        move_to_cell(x, driver.window, at.row, at.column);
+        button(x, Button1, true);
+        move_to_cell(x, driver.window, at.row, at.column + 4);
+        move_to_cell(x, driver.window, at.row, at.column + 7);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        button(x, Button1, false);
+        if (modifiers) x.key_up(XK_Shift_L);
+    };
+    ASSERT_TRUE(x.focus(driver.window));
+    drag(kNoModifier);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(xclip(x, "clipboard", nullptr), "before") << "a plain drag copied";
+    drag(kShift);
+    std::string copied;
+    for (int i = 0; i < 100 && copied != "Messages"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        copied = xclip(x, "clipboard", nullptr);
+    }
+    EXPECT_EQ(copied, "Messages");
+}
+
 // Pasted text is typed into INPUT as code page 437 keys: a short line through the middle
 // button (PRIMARY) and Shift+Insert, then 10,000 characters in 100 lines through Ctrl+Shift+V
 // (CLIPBOARD), far more than the 15-key buffer holds. Every line and character arrives.
