@@ -2,10 +2,11 @@
 #include "display/screenshot.h"
 
 #include <png.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "display/frame_pool.h"
@@ -36,7 +37,7 @@ bool copy_showing_frame(Picture* picture) {
 }
 
 bool write_png(const std::string& path, const Picture& picture) {
-    FILE* file = std::fopen(path.c_str(), "wbx");
+    FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -64,16 +65,14 @@ bool write_png(const std::string& path, const Picture& picture) {
 }
 
 bool write_text(const std::string& path, const std::string& text) {
-    FILE* file = std::fopen(path.c_str(), "wx");
+    FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     return std::fclose(file) == 0 && written;
 }
 
 std::string program_name() {
-    const std::string path = executable_path();
-    const size_t slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string name = program_short_name();
     return name.empty() ? "screenshot" : name;
 }
 
@@ -82,13 +81,14 @@ std::string program_name() {
 std::string free_stem(const std::string& folder) {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    // Only the window thread takes screenshots, so the C library's shared result is safe.
+    const std::tm* local = std::localtime(&now);
+    if (!local || !std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", local)) stamp[0] = '\0';
     const std::string base = folder + "/" + program_name() + "-" + stamp;
     std::string stem = base;
-    for (int n = 2; access((stem + ".png").c_str(), F_OK) == 0 ||
-                    access((stem + ".txt").c_str(), F_OK) == 0;
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(stem + ".png", error) ||
+                    std::filesystem::exists(stem + ".txt", error);
          ++n) {
         stem = base + "-" + std::to_string(n);
     }
@@ -96,8 +96,9 @@ std::string free_stem(const std::string& folder) {
 }
 
 std::string current_folder() {
-    char buffer[4096];
-    return getcwd(buffer, sizeof buffer) ? buffer : ".";
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? "." : folder.string();
 }
 
 }  // namespace
@@ -105,7 +106,7 @@ std::string current_folder() {
 void take_screenshot() {
     Picture picture;
     if (!copy_showing_frame(&picture)) {
-        std::fprintf(stderr, "Screenshot: nothing is shown yet\n");
+        write_to_stderr("Screenshot: nothing is shown yet\n");
         return;
     }
     PageSnapshot page;
@@ -118,18 +119,14 @@ void take_screenshot() {
         ScreenshotFiles files{stem + ".png", has_text ? stem + ".txt" : ""};
         if (!write_png(files.png, picture)) continue;
         if (has_text && !write_text(files.text, text)) {
-            unlink(files.png.c_str());
+            remove_file(files.png);
             continue;
         }
         last_files = files;
-        if (has_text) {
-            std::fprintf(stderr, "Screenshot: %s and %s\n", files.png.c_str(), files.text.c_str());
-        } else {
-            std::fprintf(stderr, "Screenshot: %s\n", files.png.c_str());
-        }
+        write_to_stderr("Screenshot: " + files.png + (has_text ? " and " + files.text : "") + "\n");
         return;
     }
-    std::fprintf(stderr, "Screenshot: no folder to write it in\n");
+    write_to_stderr("Screenshot: no folder to write it in\n");
 }
 
 ScreenshotFiles last_screenshot_files() { return last_files; }

@@ -18,10 +18,6 @@ void type_pasted_text(const std::string& utf8) { key_feed_push(keys_of_pasted_te
 
 }  // namespace
 
-void window_commands_start(const char* display_name) {
-    clipboard_start(display_name ? display_name : "");
-}
-
 void run_window_command(WindowCommand command) {
     switch (command) {
         case WindowCommand::Screenshot:

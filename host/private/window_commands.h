@@ -3,8 +3,6 @@
 
 #include "platform/window_hooks.h"
 
-// Starts the clipboard's connection to the window's display. Window thread, once.
-void window_commands_start(const char* display_name);
 // A window key pressed (Print Screen, Shift+Insert, Ctrl+Shift+V). Window thread.
 void run_window_command(WindowCommand command);
 // Copies the cells of the selection just dragged out to PRIMARY and CLIPBOARD. Window thread.

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "platform/private/window_icon.h"
+#include "platform/x11/window_icon.h"
 
 void set_window_identity(void* x_display, unsigned long x_window) {
     auto* display = static_cast<Display*>(x_display);
