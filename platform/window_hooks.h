@@ -17,7 +17,7 @@ struct WindowEventSink {
     void (*close_requested)();  // the window manager asked the window to close
     // A key pressed or released, as a runtime key code, in the order X delivered them. A
     // release always carries its press's code. Pause (100019), Break (100318: Pause or Scroll
-    // Lock with Ctrl), the keypad's own codes, and 7 for a character with no single-byte form.
+    // Lock with Ctrl), the keypad's own codes, and 7 for a character with no code page byte.
     void (*key_changed)(int code, bool down);
     // A Shift, Ctrl or Alt key found down (or gone up) at a focus change, where no key event
     // may be made for it: held or released without one.

@@ -15,7 +15,7 @@ struct XKeyContext {
 };
 
 inline constexpr int32_t kNoRuntimeKey = 0;   // a key the runtime has no code for
-inline constexpr int32_t kBellCharacter = 7;  // stands for a character with no single-byte form
+inline constexpr int32_t kBellCharacter = 7;  // stands for a character with no code page byte
 
 // The key a keycode is, from its keysym at the first level: a Shift, Ctrl or Alt key's runtime
 // code (100303-100308), 0 for any other key.
