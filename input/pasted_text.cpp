@@ -42,11 +42,12 @@ std::string keys_of_pasted_text(std::string_view utf8) {
             keys += '\r';
         } else if (c == '\n') {
             keys += '\r';
-        } else if (c == '\t' || (c >= 0x20 && c < 0x7F)) {
-            keys += static_cast<char>(c);
-        } else if (c >= 0xA0) {
-            const int32_t byte = codepage_byte_of(c);
-            keys += byte >= 0 ? static_cast<char>(byte) : '?';
+        } else if (c == 0x7F) {
+            keys += '\b';
+        } else if (c < 0x80) {
+            if (c != 0 && c != '\a') keys += static_cast<char>(c);
+        } else if (const int32_t byte = codepage_byte_of(c); byte >= 0) {
+            keys += static_cast<char>(byte);
         }
     }
     return keys;
