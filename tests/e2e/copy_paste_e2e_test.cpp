@@ -173,10 +173,15 @@ TEST_F(CopyPasteE2E, PastesArriveWholeAsCodePageKeys) {
     }
     ASSERT_EQ(big.size(), 10000u);
     offer(x, "clipboard", big);
+    const auto pasted_at = std::chrono::steady_clock::now();
     ASSERT_TRUE(x.press_key(XK_v, kControl | kShift));
     const std::string expected =
         "Got 102  " + std::to_string(9 + 9900) + "  " + std::to_string(sum);
     EXPECT_TRUE(driver.wait_for_text(expected, &screen, 30000)) << screen.text();
+    std::printf("[ figure ] 10,000 pasted characters typed into INPUT in %lld ms\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - pasted_at)
+                                           .count()));
 }
 
 }  // namespace
