@@ -35,6 +35,7 @@ struct DialogAtoms {
     Atom wm_protocols, wm_delete_window, utf8_string, net_wm_name, net_wm_pid;
     Atom net_wm_window_type, net_wm_window_type_dialog;
     Atom net_wm_state, net_wm_state_above, net_wm_state_modal, message_text;
+    Atom net_active_window;
 };
 
 struct Dialog {
@@ -101,7 +102,8 @@ DialogAtoms intern_atoms(Display* display) {
             atom("_NET_WM_STATE"),
             atom("_NET_WM_STATE_ABOVE"),
             atom("_NET_WM_STATE_MODAL"),
-            atom("_KELDORA_MESSAGE_TEXT")};
+            atom("_KELDORA_MESSAGE_TEXT"),
+            atom("_NET_ACTIVE_WINDOW")};
 }
 
 void set_utf8_property(const Dialog& dialog, Atom property, const std::string& value) {
@@ -284,18 +286,32 @@ void take_focus(Dialog* dialog) {
     if (!XGetWindowAttributes(dialog->display, dialog->window, &attributes)) return;
     if (attributes.map_state != IsViewable) return;
     XSetInputFocus(dialog->display, dialog->window, RevertToParent, CurrentTime);
+    // A window manager may hand the focus back to the window it thinks active: it is asked to
+    // activate the box, as an application asks for its own window (source 1). Without a
+    // window manager nobody listens.
+    XEvent activate{};
+    activate.xclient.type = ClientMessage;
+    activate.xclient.window = dialog->window;
+    activate.xclient.message_type = dialog->atoms.net_active_window;
+    activate.xclient.format = 32;
+    activate.xclient.data.l[0] = 1;
+    activate.xclient.data.l[1] = CurrentTime;
+    activate.xclient.data.l[2] = static_cast<long>(dialog->owner);
+    XSendEvent(dialog->display, DefaultRootWindow(dialog->display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &activate);
     dialog->focus_taken = true;
 }
 
-// The box is modal for its owner: a focus that moves to the owner (a window manager that
-// activates it after the box, a click on it without one) comes back to the box, so the keys
-// answer the box instead of piling up in the program's key buffer.
+// The box is modal for its owner: a focus that moves to the owner or to no window at all (a
+// window manager that activates the owner after the box, or drops the focus) comes back to
+// the box, so the keys answer the box instead of piling up in the program's key buffer. A
+// focus given to another program's window stays there.
 void keep_focus_from_owner(Dialog* dialog, const XFocusChangeEvent& event) {
     if (!dialog->owner || event.mode != NotifyNormal || event.detail == NotifyInferior) return;
     Window focused = 0;
     int revert = 0;
     XGetInputFocus(dialog->display, &focused, &revert);
-    if (focused != dialog->owner) return;
+    if (focused != dialog->owner && focused != None && focused != PointerRoot) return;
     dialog->focus_taken = false;
     take_focus(dialog);
 }
