@@ -87,6 +87,6 @@ wait "$game_pid" 2>/dev/null || true
 
 step "uninstalling"
 cmake --build "$build" --target uninstall >/dev/null
-left=$(find "$prefix" -type f)
+left=$(find "$prefix" -not -type d)
 [ -z "$left" ] || fail "the uninstall target left files behind: $left"
 echo "check_package: $deb is clean"
