@@ -7,6 +7,8 @@
 // Opens the connection and starts the thread. The window thread, once; false without a
 // display (the calls below then do nothing).
 bool clipboard_start(const std::string& display_name);
+// Ends the thread and closes its connection, before the server goes away. Tests.
+void clipboard_stop();
 // Owns PRIMARY and CLIPBOARD with this UTF-8 text, which other programs then paste. Any thread.
 void clipboard_offer(const std::string& utf8);
 // Asks the owner of PRIMARY (primary) or CLIPBOARD for its text as UTF-8; on_text gets it on

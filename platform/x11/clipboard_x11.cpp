@@ -1,6 +1,7 @@
 // The selections through an unmapped window of a private connection: its thread answers other
 // programs' requests for the text it owns and fetches the text of the selections' owners.
-// Text larger than one property (the INCR protocol) is neither sent nor read.
+// Text larger than one property arrives in pieces (the INCR protocol), which are read; the text
+// offered here is one page at most and always goes whole.
 #include "platform/clipboard.h"
 
 #include <X11/Xatom.h>
@@ -9,6 +10,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -20,7 +22,7 @@ namespace {
 constexpr int kAnswerTimeoutMs = 2000;
 
 struct Atoms {
-    Atom primary, clipboard, targets, utf8_string, text, string, property;
+    Atom primary, clipboard, targets, utf8_string, text, string, property, incr;
 };
 
 // Work handed to the clipboard thread, under queue_mutex.
@@ -33,7 +35,9 @@ struct Command {
 
 std::mutex queue_mutex;
 std::deque<Command> queue;  // under queue_mutex
-int wake_fd = -1;           // written once by clipboard_start, before the thread runs
+int wake_fd = -1;           // written by clipboard_start and clipboard_stop, around the thread
+std::thread clipboard_thread;
+std::atomic<bool> stopping{false};  // written by clipboard_stop; read by the clipboard thread
 
 // The clipboard thread's own state.
 Display* display = nullptr;
@@ -44,7 +48,10 @@ bool owns_primary = false, owns_clipboard = false;
 struct Pending {
     Command command;
     Atom target = 0;
-    std::chrono::steady_clock::time_point asked;
+    std::chrono::steady_clock::time_point asked;  // or the last piece's arrival
+    bool in_pieces = false;                       // the owner sends INCR pieces
+    Atom piece_type = 0;
+    std::string pieces;
 };
 std::deque<Pending> pending;  // requests sent, oldest first; one is on the wire at a time
 
@@ -118,9 +125,29 @@ void send_next_request() {
     if (!pending.empty()) ask_owner(pending.front());
 }
 
-// The owner's answer: the text, or no property (then UTF-8 is retried as STRING once).
+// The property's bytes, deleted once read (which asks an INCR owner for the next piece).
+bool read_property(Atom* type, std::string* bytes) {
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(display, window, atoms.property, 0, 0x7FFFFFFF, True,
+                                         AnyPropertyType, type, &format, &count, &after,
+                                         &data) == Success;
+    if (read && data && format == 8) bytes->assign(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+    return read && (format == 8 || *type == atoms.incr);
+}
+
+void deliver(const Pending& request, Atom type, const std::string& text) {
+    if (!text.empty() && (type == atoms.utf8_string || type == atoms.string)) {
+        request.command.on_text(type == atoms.string ? utf8_of_latin1(text) : text);
+    }
+}
+
+// The owner's answer: the text, the start of its pieces, or no property (then UTF-8 is
+// retried as STRING once).
 void take_answer(const XSelectionEvent& answer) {
-    if (pending.empty()) return;
+    if (pending.empty() || pending.front().in_pieces) return;
     Pending request = pending.front();
     pending.pop_front();
     if (answer.property == 0) {
@@ -132,19 +159,37 @@ void take_answer(const XSelectionEvent& answer) {
         return;
     }
     Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
     std::string text;
-    if (XGetWindowProperty(display, window, atoms.property, 0, 0x7FFFFFFF, True, AnyPropertyType,
-                           &type, &format, &count, &after, &data) == Success &&
-        data && format == 8) {
-        text.assign(reinterpret_cast<const char*>(data), count);
+    if (read_property(&type, &text) && type == atoms.incr) {
+        // Deleting the INCR property above asked for the first piece.
+        request.in_pieces = true;
+        request.asked = std::chrono::steady_clock::now();
+        pending.push_front(std::move(request));
+        return;
     }
-    if (data) XFree(data);
-    if (!text.empty() && (type == atoms.utf8_string || type == atoms.string)) {
-        request.command.on_text(type == atoms.string ? utf8_of_latin1(text) : text);
+    deliver(request, type, text);
+    send_next_request();
+}
+
+// A piece of INCR text arrived; the empty piece ends it.
+void take_piece(const XPropertyEvent& event) {
+    if (pending.empty() || !pending.front().in_pieces || event.window != window ||
+        event.atom != atoms.property || event.state != PropertyNewValue) {
+        return;
     }
+    Pending& request = pending.front();
+    Atom type = 0;
+    std::string piece;
+    read_property(&type, &piece);
+    request.asked = std::chrono::steady_clock::now();
+    if (!piece.empty()) {
+        request.piece_type = type;
+        request.pieces += piece;
+        return;
+    }
+    const Pending done = std::move(request);
+    pending.pop_front();
+    deliver(done, done.piece_type, done.pieces);
     send_next_request();
 }
 
@@ -157,7 +202,10 @@ void run_command(Command command) {
         owns_clipboard = XGetSelectionOwner(display, atoms.clipboard) == window;
         return;
     }
-    pending.push_back({std::move(command), atoms.utf8_string, {}});
+    Pending request;
+    request.command = std::move(command);
+    request.target = atoms.utf8_string;
+    pending.push_back(std::move(request));
     if (pending.size() == 1) send_next_request();
 }
 
@@ -172,6 +220,9 @@ void handle_event(XEvent& event) {
             break;
         case SelectionNotify:
             take_answer(event.xselection);
+            break;
+        case PropertyNotify:
+            take_piece(event.xproperty);
             break;
         default:
             break;
@@ -190,7 +241,7 @@ void drop_stale_request() {
 }
 
 void clipboard_loop() {
-    for (;;) {
+    while (!stopping.load(std::memory_order_acquire)) {
         XFlush(display);
         pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake_fd, POLLIN, 0}};
         if (!XPending(display)) poll(fds, 2, pending.empty() ? -1 : 100);
@@ -232,12 +283,36 @@ bool clipboard_start(const std::string& display_name) {
     const auto atom = [](const char* name) { return XInternAtom(display, name, False); };
     atoms = {XA_PRIMARY,          atom("CLIPBOARD"), atom("TARGETS"),
              atom("UTF8_STRING"), atom("TEXT"),      XA_STRING,
-             atom("_KELDORA_SELECTION")};
+             atom("_KELDORA_SELECTION"), atom("INCR")};
     window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    if (window) XSelectInput(display, window, PropertyChangeMask);
     wake_fd = eventfd(0, EFD_CLOEXEC);
     if (!window || wake_fd < 0) return false;
-    std::thread(clipboard_loop).detach();
+    stopping.store(false, std::memory_order_relaxed);
+    clipboard_thread = std::thread(clipboard_loop);
     return true;
+}
+
+void clipboard_stop() {
+    if (!display) return;
+    if (clipboard_thread.joinable()) {
+        stopping.store(true, std::memory_order_release);
+        const uint64_t one = 1;
+        if (write(wake_fd, &one, sizeof one) < 0) {
+            // The thread wakes within its poll anyway once a request is pending; nothing else.
+        }
+        clipboard_thread.join();
+    }
+    XCloseDisplay(display);
+    display = nullptr;
+    window = 0;
+    close(wake_fd);
+    wake_fd = -1;
+    offered.clear();
+    owns_primary = owns_clipboard = false;
+    pending.clear();
+    std::lock_guard lock(queue_mutex);
+    queue.clear();
 }
 
 void clipboard_offer(const std::string& utf8) { hand_over({true, utf8, false, nullptr}); }
