@@ -25,7 +25,7 @@ Version: $version
 Architecture: amd64
 Maintainer: KELDORA developers <keldora@example.org>
 Installed-Size: $size
-Depends: g++ (>= 4:12), freeglut3-dev, libglew-dev, libglu1-mesa-dev, libx11-dev, libxtst-dev, libxi-dev, libncurses-dev, libc6 (>= 2.34), libstdc++6 (>= 12)
+Depends: g++ (>= 4:12), freeglut3-dev, libglew-dev, libglu1-mesa-dev, libx11-dev, libxtst-dev, libxi-dev, libncurses-dev, libxkbcommon-dev, libpng-dev, libc6 (>= 2.34), libstdc++6 (>= 12)
 Section: devel
 Priority: optional
 Description: translator of line-numbered BASIC programs to native programs
