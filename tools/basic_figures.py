@@ -57,6 +57,29 @@ def seconds_until(command, text, env=None, limit=600):
     return elapsed
 
 
+def pcbasic_seconds_until(source, text, limit=900):
+    """PC-BASIC's filter interface, its input held open (it ends when its input closes)."""
+    start = time.perf_counter()
+    process = subprocess.Popen(["pcbasic", source, "--interface=none", "--quit=True"],
+                               stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, cwd=tempfile.gettempdir())
+    seen, elapsed = b"", float("nan")
+    while time.perf_counter() - start < limit:
+        ready, _, _ = select.select([process.stdout], [], [], 0.5)
+        if not ready:
+            continue
+        chunk = os.read(process.stdout.fileno(), 65536)
+        if not chunk:
+            break
+        seen += chunk
+        if text in seen:
+            elapsed = time.perf_counter() - start
+            break
+    process.kill()
+    process.wait()
+    return elapsed
+
+
 def main():
     translator = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "release", "keldora-basic")
     scratch = tempfile.mkdtemp()
@@ -65,7 +88,7 @@ def main():
         subprocess.run([translator, "build", SIEVE, "-o", program], check=True)
         # Both run to the last line the program prints.
         ours = seconds_until([program, "--terminal"], b"C(30,30) =")
-        theirs = seconds_until(["pcbasic", SIEVE, "--interface=cli", "--quit=True"], b"C(30,30) =")
+        theirs = pcbasic_seconds_until(SIEVE, b"C(30,30) =")
         print("sieve.bas built by keldora-basic: %.3f s; PC-BASIC 2.0.5: %.2f s; ratio %.0f x" %
               (ours, theirs, theirs / ours))
 
