@@ -8,8 +8,6 @@
     /usr/bin/python3 tools/basic_figures.py [KELDORA_BASIC]     (default build/release/keldora-basic)
 """
 import os
-import pty
-import signal
 import select
 import shutil
 import subprocess
@@ -29,31 +27,25 @@ def timed(command, **kwargs):
 
 
 def seconds_until(command, text, env=None, limit=600):
-    """Seconds until the program, in the terminal front-end on a pseudo-terminal, has shown
-    `text` (bytes); NaN when it does not within the limit."""
+    """Seconds until the program, in the plain front-end, has written the line holding `text`
+    (bytes); NaN when it does not within the limit. Its input stays open."""
     start = time.perf_counter()
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.execvpe(command[0], command, env or os.environ)
-    seen = b""
-    elapsed = float("nan")
+    process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, env=env)
+    seen, elapsed = b"", float("nan")
     while time.perf_counter() - start < limit:
-        ready, _, _ = select.select([fd], [], [], 0.5)
+        ready, _, _ = select.select([process.stdout], [], [], 0.5)
         if not ready:
             continue
-        try:
-            chunk = os.read(fd, 65536)
-        except OSError:
-            break
+        chunk = os.read(process.stdout.fileno(), 65536)
         if not chunk:
             break
         seen += chunk
         if text in seen:
             elapsed = time.perf_counter() - start
             break
-    os.kill(pid, signal.SIGKILL)
-    os.waitpid(pid, 0)
-    os.close(fd)
+    process.kill()
+    process.wait()
     return elapsed
 
 
@@ -87,7 +79,7 @@ def main():
         program = os.path.join(scratch, "sieve")
         subprocess.run([translator, "build", SIEVE, "-o", program], check=True)
         # Both run to the last line the program prints.
-        ours = seconds_until([program, "--terminal"], b"C(30,30) =")
+        ours = seconds_until([program, "--plain"], b"C(30,30) =")
         theirs = pcbasic_seconds_until(SIEVE, b"C(30,30) =")
         print("sieve.bas built by keldora-basic: %.3f s; PC-BASIC 2.0.5: %.2f s; ratio %.0f x" %
               (ours, theirs, theirs / ours))
@@ -109,8 +101,8 @@ def main():
 
         env = dict(os.environ, XDG_CACHE_HOME=os.path.join(scratch, "cache"))
         first_screen = b"------*------"  # the ship drawn on its first screen
-        cold = seconds_until([translator, "run", TREK, "--", "--terminal"], first_screen, env)
-        warm = seconds_until([translator, "run", TREK, "--", "--terminal"], first_screen, env)
+        cold = seconds_until([translator, "run", TREK, "--", "--plain"], first_screen, env)
+        warm = seconds_until([translator, "run", TREK, "--", "--plain"], first_screen, env)
         print("keldora-basic run superstartrek.bas to its first screen: empty cache %.2f s, "
               "second run %.3f s" % (cold, warm))
     finally:
@@ -118,4 +110,5 @@ def main():
 
 
 if __name__ == "__main__":
+    sys.stdout.reconfigure(line_buffering=True)
     main()
