@@ -6,6 +6,15 @@
 
 // Milliseconds since the process started, from a monotonic wall clock. Any thread.
 int64_t clock_ms();
+// The wall clock's current second and the clock_ms() moment at which the wall clock entered it:
+// earlier than the call, so before the process started (negative) when the process is young.
+struct WallClockSecond {
+    int64_t epoch_seconds = 0;  // seconds since the epoch
+    int64_t started_at_ms = 0;  // clock_ms() at the second's first instant, rounded down
+};
+// One reading of the sub-second wall clock paired with the monotonic clock; false when the wall
+// clock cannot be read. Never waits. Any thread.
+bool read_wall_clock_second(WallClockSecond* second);
 // Sleeps for ms milliseconds; 0 yields the processor. Any thread.
 void sleep_ms(int32_t ms);
 // Ends the process at once with the exit code, without running static destructors. Any thread.
