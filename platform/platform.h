@@ -24,6 +24,14 @@ void sleep_ms(int32_t ms);
 // opens a connection.
 using DisplayLostHandler = void (*)();
 void set_display_lost_handler(DisplayLostHandler handler);
+// Ends the process as a lost X connection does, from a thread that found the loss some other
+// way: the first thread to report a loss runs the handler, every later one waits for the end.
+[[noreturn]] void report_display_lost();
+// Runs set_up, the window's creation and GL set-up, on the calling thread. Mesa's GLX reads
+// replies that never came when the X server dies while it talks to it, and crashes: a crash
+// of this thread inside set_up while the X server is gone ends the process as a lost display
+// does. Any other crash stays the crash it is. Main thread, once.
+void run_guarded_window_set_up(void (*set_up)());
 // A step process_exit runs first, such as giving a terminal back its mode. Set once at start-up.
 void set_exit_cleanup(void (*cleanup)());
 // Routes SIGINT, SIGTERM and SIGHUP to on_signal, which runs in signal context and so may only
@@ -36,6 +44,9 @@ std::string x_display_name(int argc, char** argv);
 // Whether an X connection to the named display opens. The first that does is kept open for
 // the run (see x_display_check.cpp). Main thread, before the window exists.
 bool x_display_reachable(const std::string& name);
+// Whether the X server behind the connection kept by x_display_reachable has gone: its socket
+// reports the server's end within wait_ms. Async-signal-safe. False without such a connection.
+bool x_display_gone(int wait_ms);
 
 enum class MessageBoxButtons { Ok, YesNo };
 enum class MessageBoxModality { Application, System };
