@@ -103,7 +103,7 @@ for run in range(1, runs + 1):
     for program in programs:
         ms, cpu = one_run(program)
         results[program].append((ms, cpu))
-        line.append("%s %.0f ms (CPU %.0f ms)" % (os.path.basename(program), ms, cpu * 1000))
+        line.append("%s %.0f ms (CPU %.0f ms)" % (program, ms, cpu * 1000))
     print("run %d: %s" % (run, "; ".join(line)), flush=True)
 print()
 for program in programs:
