@@ -21,7 +21,8 @@ void sleep_ms(int32_t ms);
 [[noreturn]] void process_exit(int code);
 // What runs when a connection to the X server breaks, on the first thread that notices; it must
 // end the process. Every other thread that notices waits for that end. Set before any thread
-// opens a connection.
+// opens a connection; from then on SIGPIPE is ignored, so a write to a dead server fails and
+// is reported as the loss.
 using DisplayLostHandler = void (*)();
 void set_display_lost_handler(DisplayLostHandler handler);
 // Ends the process as a lost X connection does, from a thread that found the loss some other

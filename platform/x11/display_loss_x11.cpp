@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 
 #include "platform/platform.h"
 
@@ -28,4 +29,7 @@ void report_display_lost() {
 void set_display_lost_handler(DisplayLostHandler handler) {
     lost_handler = handler;
     XSetIOErrorHandler(on_io_error);
+    // A thread that writes a request just after the server died gets SIGPIPE, which would end
+    // the process without a word before Xlib reports the loss: ignored, the write fails instead.
+    std::signal(SIGPIPE, SIG_IGN);
 }
