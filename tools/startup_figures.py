@@ -9,7 +9,9 @@ Usage: /usr/bin/python3 tools/startup_figures.py [--runs N] [--verbose] [PROGRAM
   "dosbox" (DOSBox 0.74 to its Z:\\> prompt). Default: build/release/keldora pcbasic dosbox.
 Prints every run, then per program the median and slowest launch-to-settled time and the
 median CPU time to the settled screen; --verbose adds when each run's picture changed (a star
-marks the pictures the screen keeps)."""
+marks the pictures the screen keeps).
+Needs Debian's xvfb, python3-xlib, python3-pcbasic and dosbox. An idle machine gives the
+figures a player sees: the wall times grow with the machine's load, the CPU times do not."""
 import hashlib, os, signal, statistics, subprocess, sys, time
 
 from Xlib import X, display as xdisplay
