@@ -9,6 +9,7 @@ void close_file_number(int32_t number) {
     const int32_t slot = file_slot_of_number(number);
     file_record* record = file_slot_record(slot);
     if (!record) return;
+    flush_print_statement(slot);
     file_number_table[static_cast<size_t>(number)] = -1;
     record->bound_number = 0;
     std::free(record->record_buffer);

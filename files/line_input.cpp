@@ -4,6 +4,7 @@
 #include "errors/errors.h"
 #include "files/files.h"
 #include "files/private/file_records.h"
+#include "files/private/read_ahead.h"
 #include "strings/strings.h"
 
 namespace {
@@ -26,6 +27,7 @@ int32_t line_input_slot(int32_t number) {
     if (record->file_mode != kModeInput && record->file_mode != kModeBinary && !record->com_port) {
         return runtime_error(54), -1;
     }
+    read_ahead_statement_start(slot);
     return slot;
 }
 
@@ -35,7 +37,8 @@ int32_t line_input_slot(int32_t number) {
 void file_line_input(int32_t number, string_desc* target) {
     const int32_t slot = line_input_slot(number);
     if (slot < 0) return;
-    std::string line;
+    static std::string line;  // keeps its capacity from line to line
+    line.clear();
     int32_t b = file_read_char(slot);
     if (b == -2) return;
     if (b == -1) {
@@ -45,6 +48,10 @@ void file_line_input(int32_t number, string_desc* target) {
     while (b >= 0 && !is_line_end(b)) {
         if (line.size() == kMaxStringBytes) return runtime_error(14);
         line.push_back(static_cast<char>(b));
+        // The bytes read ahead up to the next line end or Ctrl+Z, in one step.
+        const uint8_t* run = nullptr;
+        const size_t length = read_ahead_text_run(slot, &run, kMaxStringBytes - line.size());
+        line.append(reinterpret_cast<const char*>(run), length);
         b = file_read_char(slot);
     }
     if (b == -2) return;
