@@ -2,6 +2,7 @@
 #include "files/private/read_ahead.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "files/private/os_calls.h"
@@ -14,6 +15,29 @@ namespace {
 
 // Bytes of a stream kept before the position when the window is full: more than any step back.
 constexpr uint64_t kStreamKept = 64;
+
+// The length of the text before the first CR, LF or Ctrl+Z, eight bytes at a step: a byte
+// below 27 sets its top bit in `low` (the lowest one set is exact), and only those are looked at.
+size_t text_length(const uint8_t* bytes, size_t count) {
+    constexpr uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+    size_t at = 0;
+    while (at + 8 <= count) {
+        uint64_t word;
+        std::memcpy(&word, bytes + at, 8);
+        const uint64_t low = (word - kOnes * 27) & ~word & kTops;
+        if (!low) {
+            at += 8;
+            continue;
+        }
+        at += static_cast<size_t>(std::countr_zero(low) >> 3);
+        if (bytes[at] == 13 || bytes[at] == 10 || bytes[at] == 26) return at;
+        ++at;
+    }
+    for (; at < count; ++at) {
+        if (bytes[at] == 13 || bytes[at] == 10 || bytes[at] == 26) return at;
+    }
+    return count;
+}
 
 file_buffer& buffer_of(int32_t slot) {
     if (static_cast<size_t>(slot) >= file_buffers.size()) {
@@ -38,7 +62,10 @@ int32_t fill(int32_t slot, file_record& record, file_buffer& buffer, int64_t nee
     buffer.size = 0;
     const auto at = static_cast<int64_t>(record.byte_position);
     const int64_t length = std::min<int64_t>(kReadAheadBytes, INT64_MAX - at);
-    const int64_t open = share_unlocked_length(slot, at, length, false);
+    // LOCK READ WRITE keeps every other opener out: no one else can hold a LOCK here.
+    const int64_t open = record.deny_read && record.deny_write
+                             ? length
+                             : share_unlocked_length(slot, at, length, false);
     if (open < std::min(needed, length)) return kAccessDenied;
     int64_t got = 0;
     const int32_t code = os_file_read(handle_of(slot), at, buffer.bytes.data(), open, &got);
@@ -202,11 +229,7 @@ size_t read_ahead_text_run(int32_t slot, const uint8_t** run, size_t max) {
     const uint64_t at = record.byte_position;
     if (at < buffer.start || at >= buffer.start + buffer.size) return 0;
     const uint8_t* from = buffer.bytes.data() + (at - buffer.start);
-    size_t length = std::min<uint64_t>(buffer.start + buffer.size - at, max);
-    for (const int stop : {13, 10, 26}) {
-        const void* found = std::memchr(from, stop, length);
-        if (found) length = static_cast<size_t>(static_cast<const uint8_t*>(found) - from);
-    }
+    const size_t length = text_length(from, std::min<uint64_t>(buffer.start + buffer.size - at, max));
     *run = from;
     record.byte_position += length;
     if (length) record.eof_hit = 0;

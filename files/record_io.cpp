@@ -180,8 +180,11 @@ int32_t os_write(int32_t slot, int64_t position, const void* buffer, int64_t cou
     int32_t code = 0;
     if (record->is_regular) {
         const auto at = static_cast<int64_t>(record->byte_position);
-        code = share_check_transfer(slot, at, count, true);
-        if (code != 0) return code;
+        // LOCK READ WRITE keeps every other opener out: no one else can hold a LOCK here.
+        if (!(record->deny_read && record->deny_write)) {
+            code = share_check_transfer(slot, at, count, true);
+            if (code != 0) return code;
+        }
         code = os_file_write(file_handles[static_cast<size_t>(slot)], at, bytes, count, &written);
         if (code == 0) {
             read_ahead_wrote(slot, record->byte_position, bytes, count);

@@ -23,7 +23,7 @@
 
 #include "files/private/file_records.h"
 
-constexpr int64_t kReadAheadBytes = 4096;
+constexpr int64_t kReadAheadBytes = 8192;
 constexpr int64_t kBufferedReadLimit = 1024;  // larger reads go straight to the system
 
 struct file_buffer {
