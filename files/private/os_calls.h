@@ -1,6 +1,7 @@
-// The operating-system calls under the file records, one small function each (platform/posix/os_layer.cpp), so that the
-// records, the read-ahead and the statements above them stay free of system headers. Handles are
-// the system's descriptors (-1 for none); results are 0 or a result code of file_records.h.
+// The operating-system calls under the file records, one small function each, so that the
+// records, the read-ahead and the statements above them stay free of system headers (the POSIX
+// versions are in platform/posix/os_layer.cpp). Handles are the system's descriptors (-1 for
+// none); results are 0 or a result code of file_records.h.
 #pragma once
 
 #include <cstdint>
