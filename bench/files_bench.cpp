@@ -128,8 +128,8 @@ void BM_PrintLinesVsWritePerLine(benchmark::State& state) {
             const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             char line[64];
             for (int i = 0; i < kPrintLines; ++i) {
-                const int length = std::snprintf(line, sizeof line, "%s %d \r\n",
-                                                 line_text.c_str(), i % 1000);
+                const int length =
+                    std::snprintf(line, sizeof line, "%s %d \r\n", line_text.c_str(), i % 1000);
                 if (::write(fd, line, static_cast<size_t>(length)) != length) break;
             }
             ::close(fd);

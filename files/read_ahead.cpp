@@ -164,7 +164,8 @@ int32_t read_ahead_read(int32_t slot, uint8_t* bytes, int64_t count, int64_t* do
         const int32_t code = fill(slot, record, buffer, count);
         if (code != 0) return code;
     }
-    const int64_t got = std::min<int64_t>(count, static_cast<int64_t>(buffer.start + buffer.size - at));
+    const int64_t got =
+        std::min<int64_t>(count, static_cast<int64_t>(buffer.start + buffer.size - at));
     std::memcpy(bytes, buffer.bytes.data() + (at - buffer.start), static_cast<size_t>(got));
     return finish_read(record, bytes, got, count, done);
 }
@@ -229,7 +230,8 @@ size_t read_ahead_text_run(int32_t slot, const uint8_t** run, size_t max) {
     const uint64_t at = record.byte_position;
     if (at < buffer.start || at >= buffer.start + buffer.size) return 0;
     const uint8_t* from = buffer.bytes.data() + (at - buffer.start);
-    const size_t length = text_length(from, std::min<uint64_t>(buffer.start + buffer.size - at, max));
+    const size_t length =
+        text_length(from, std::min<uint64_t>(buffer.start + buffer.size - at, max));
     *run = from;
     record.byte_position += length;
     if (length) record.eof_hit = 0;

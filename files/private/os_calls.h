@@ -27,8 +27,7 @@ int32_t os_file_truncate(int handle);  // to zero length
 int32_t os_file_read(int handle, int64_t offset, void* buffer, int64_t count, int64_t* done);
 // Positioned (offset >= 0) or stream (offset -1) write of all bytes; a stream that is full gives
 // kWouldBlock with *done the bytes that went. A reader that is gone is an error, never a signal.
-int32_t os_file_write(int handle, int64_t offset, const void* buffer, int64_t count,
-                      int64_t* done);
+int32_t os_file_write(int handle, int64_t offset, const void* buffer, int64_t count, int64_t* done);
 // Waits at most ms milliseconds for a stream to be readable (or ended) or writable.
 void os_file_wait(int handle, bool write, int32_t ms);
 int64_t os_file_size(int handle);  // size in bytes, or kNoAccess

@@ -17,8 +17,10 @@ namespace {
 
 int open_flags(bool read, bool write, bool create) {
     // O_NONBLOCK: opening a FIFO or a terminal line never waits for the other side.
-    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (read && write ? O_RDWR : write ? O_WRONLY
-                                                                                    : O_RDONLY);
+    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                (read && write ? O_RDWR
+                 : write       ? O_WRONLY
+                               : O_RDONLY);
     if (create) flags |= O_CREAT;
     return flags;
 }

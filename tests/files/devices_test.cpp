@@ -87,8 +87,8 @@ std::string drain(int fd) {
 }
 
 enum Operation { kOutput, kAppend, kInput, kRandom, kBinary, kHandOver };
-const char* const kOperationNames[] = {"OUTPUT", "APPEND", "INPUT", "RANDOM", "BINARY",
-                                       "hand-over check"};
+const char* const kOperationNames[] = {"OUTPUT", "APPEND", "INPUT",
+                                       "RANDOM", "BINARY", "hand-over check"};
 
 // One target made ready for one operation: the name a program opens, the end the test keeps
 // (to feed it or read what came), and the end the child must not hold.
@@ -106,8 +106,8 @@ class DevicesTest : public FilesTest {
         if (target.child_closes >= 0) close(target.child_closes);
         if (operation == kHandOver) return run_hand_over(target.name);
         const int32_t modes[] = {kOpenOutput, kOpenAppend, kOpenInput, kOpenRandom, kOpenBinary};
-        open_file(string_from_text(string_text_store(target.name)), modes[operation],
-                  kAccessNone, kLockNone, 1, 0, false);
+        open_file(string_from_text(string_text_store(target.name)), modes[operation], kAccessNone,
+                  kLockNone, 1, 0, false);
         std::string report = "OPEN " + std::to_string(take_error());
         if (free_file_number() == 1) return report;
         if (operation == kOutput || operation == kAppend) {
@@ -139,8 +139,8 @@ class DevicesTest : public FilesTest {
         const std::string line = "args (unique-tag:=/@*$+-)chain001.tmp";
         string_assign(command_line, string_from_text(line.c_str()));
         chain_check();
-        const bool kept = text(command_line) == line &&
-                          std::filesystem::is_symlink(path("chain001.tmp"));
+        const bool kept =
+            text(command_line) == line && std::filesystem::is_symlink(path("chain001.tmp"));
         return kept ? "skipped" : "taken";
     }
 
@@ -153,7 +153,8 @@ class DevicesTest : public FilesTest {
             mkfifo(target.name.c_str(), 0644);
             if (kind == "FIFO with a peer") {
                 // A reader for the output modes, a writer with a line waiting for the others.
-                target.peer = ::open(target.name.c_str(), (output ? O_RDONLY : O_RDWR) | O_NONBLOCK);
+                target.peer =
+                    ::open(target.name.c_str(), (output ? O_RDONLY : O_RDWR) | O_NONBLOCK);
                 if (!output) (void)!write(target.peer, "peer\r\n", 6);
             }
         } else if (kind == "a pipe") {
@@ -224,8 +225,7 @@ TEST_F(DevicesTest, EveryModeOnEveryKindOfFileAnswersWithoutWaiting) {
          {"OPEN 0, PRINT # 0|" + hello, "OPEN 0, PRINT # 0|" + hello,
           "OPEN 0, EOF 0, GET 0 \"term\"|", "OPEN 0, PUT 0, GET 0 \"term\"|abcd",
           "OPEN 0, PUT 0, GET 0 \"term\"|abcd", "skipped|"}},
-        {"a folder",
-         {"OPEN 70|", "OPEN 70|", "OPEN 70|", "OPEN 70|", "OPEN 70|", "skipped|"}},
+        {"a folder", {"OPEN 70|", "OPEN 70|", "OPEN 70|", "OPEN 70|", "OPEN 70|", "skipped|"}},
     };
     for (const Case& c : cases) {
         for (int op = kOutput; op <= kHandOver; ++op) {
@@ -251,8 +251,8 @@ TEST_F(DevicesTest, LinesThroughPipesAndStandardOutput) {
     ASSERT_EQ(pipe(ends), 0);
     ASSERT_EQ(write(ends[1], "one\r\ntwo\nthree", 14), 14);
     close(ends[1]);
-    open_file(string_from_text(string_text_store("/dev/fd/" + std::to_string(ends[0]))),
-              kOpenInput, kAccessNone, kLockNone, 1, 0, false);
+    open_file(string_from_text(string_text_store("/dev/fd/" + std::to_string(ends[0]))), kOpenInput,
+              kAccessNone, kLockNone, 1, 0, false);
     ASSERT_EQ(take_error(), 0);
     std::vector<std::string> lines;
     string_desc* line = string_new(0, false);

@@ -1,9 +1,10 @@
 // The read-ahead changes no visible result: step backs across the end of a fill, reads, writes
 // and SEEKs interleaved on one file (two numbers too) against a model, bytes another process
 // appends or overwrites, and ranges another process LOCKs.
+#include "files/private/read_ahead.h"
+
 #include <random>
 
-#include "files/private/read_ahead.h"
 #include "program/file_statements.h"
 #include "tests/files/files_fixture.h"
 #include "tests/files/holder.h"
@@ -29,8 +30,8 @@ TEST_F(ReadAheadTest, StepBacksAtEveryOffsetAcrossTheEndOfAFill) {
     for (int64_t last = kReadAheadBytes - 3; last <= kReadAheadBytes + 2; ++last) {
         for (size_t e = 0; e < 4; ++e) {
             const std::string& end = ends[e];
-            const std::string what = std::string(end_names[e]) + " ending at offset " +
-                                     std::to_string(last);
+            const std::string what =
+                std::string(end_names[e]) + " ending at offset " + std::to_string(last);
             const auto first_length = static_cast<size_t>(last + 1) - end.size();
             // The first line is all digits so that INPUT # reads it as one number too.
             const std::string first(first_length, '7');
@@ -169,7 +170,10 @@ TEST_F(ReadAheadTest, WhatAProgramSeesOfAnotherProcessesWrites) {
         // Without a lock clause and with no writer when the fill was made, the fill is kept: a
         // writer that comes later and writes over bytes already read ahead is seen from the next
         // fill on.
-        {"overwrite, no lock clause, writer came later", kLockNone, false, true,
+        {"overwrite, no lock clause, writer came later",
+         kLockNone,
+         false,
+         true,
          {"one", "two", "three"}},
     };
     for (const Case& c : cases) {
@@ -235,7 +239,8 @@ TEST_F(ReadAheadTest, RangesLockedByAnotherProcessAreMetWhereTheyStart) {
         holder.release();
         file_line_input(1, line);
         EXPECT_EQ(take_error(), 0);
-        EXPECT_EQ(text(line), std::string(100, 'N')) << lock << ": the bytes written under the lock";
+        EXPECT_EQ(text(line), std::string(100, 'N'))
+            << lock << ": the bytes written under the lock";
         string_free(line);
         close_file(1, true);
     }
