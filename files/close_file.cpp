@@ -26,6 +26,7 @@ void close_file(int32_t number, bool number_given) {
 
 // Runs even with an error pending: END and the shutdown sequence must close everything.
 void close_all_files() {
+    abandon_print_statement();
     for (size_t n = 1; n < file_number_table.size(); ++n) {
         close_file_number(static_cast<int32_t>(n));
     }

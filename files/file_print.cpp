@@ -1,5 +1,6 @@
 // PRINT #: text, fill spaces to the next 14-column zone, and the line end; the bytes of one
 // statement go to the file in one write.
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -23,7 +24,9 @@ struct gathered_print {
     uint64_t column_before = 1;  // print_column before the first of them
 };
 gathered_print gathered;
-int32_t statement_number = 0;  // file number of the PRINT # statement in progress, 0 when none
+// File number of the PRINT # statement in progress, 0 when none. Written by the program thread;
+// read by a close-all that may come from the display-loss handler's thread.
+std::atomic<int32_t> statement_number{0};
 
 uint64_t fill_count(uint64_t column, bool trailing_space, bool comma) {
     uint64_t spaces = trailing_space ? 1 : 0;
@@ -61,6 +64,10 @@ void flush_print_statement(int32_t slot) {
 void print_statement_reset() {
     gathered = gathered_print{};
     statement_number = 0;
+}
+
+void abandon_print_statement() {
+    if (statement_number.load(std::memory_order_acquire) != 0) gathered.bytes.clear();
 }
 
 void file_print_statement_begin(int32_t number) { statement_number = number; }

@@ -95,6 +95,9 @@ int32_t transfer_error_code(int error_number);
 // (a failure raises its error). Runs with an error pending too.
 void flush_print_statement(int32_t slot);
 void print_statement_reset();  // nothing gathered; start-up and tests
+// The bytes of a PRINT # statement that has not ended are not written: a close-all on the way
+// out leaves the file with whole statements only.
+void abandon_print_statement();
 
 // The BASIC error of a layer result: the general table (-2 258, -3 54, -4 5, -7 70, else 75).
 int32_t file_error_of(int32_t code);

@@ -72,3 +72,23 @@ TEST_F(PrintKillTest, KilledDuringPrintLoopsLeavesOnlyWholeLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// The way out when the display is lost closes every file from another thread, maybe in the
+// middle of a PRINT # statement: the finished statements are in the file, none of the one begun.
+TEST_F(PrintKillTest, CloseAllDuringAStatementKeepsOnlyTheFinishedOnes) {
+    open("c.txt", kOpenOutput, 1);
+    const int32_t mark = temp_top;
+    FilePrintStatement(1, mark).text("whole").end_line();
+    {
+        FilePrintStatement statement(1, mark);
+        statement.text("begun").comma();
+        close_all_files();
+        statement.text("more");
+    }
+    EXPECT_EQ(read_file("c.txt"), "whole\r\n");
+    EXPECT_EQ(take_error(), 52) << "the rest of the statement finds the number closed";
+}
+
+}  // namespace
