@@ -129,6 +129,7 @@ int32_t os_open(string_desc* name, bool read, bool write, bool deny_read, bool d
             free_file_slot(slot);
             return code;
         }
+        drop_other_fills(slot, record);  // what the program's other numbers read ahead is gone
     }
     file_handles[static_cast<size_t>(slot)] = handle;
     record.in_use = 1;

@@ -211,6 +211,17 @@ TEST_F(ReadAheadTest, WhatAProgramSeesOfAnotherProcessesWrites) {
     }
 }
 
+// The program's own OPEN FOR OUTPUT of a file it reads empties it for the reader too.
+TEST_F(ReadAheadTest, OutputOpenOfAFileBeingReadEndsItForTheReader) {
+    write_file("o.txt", "one\r\ntwo\r\n");
+    open("o.txt", kOpenInput, 1);
+    EXPECT_EQ(line_of(1), "one");
+    open("o.txt", kOpenOutput, 2);
+    EXPECT_EQ(file_eof(1), -1);
+    line_of(1);
+    EXPECT_EQ(take_error(), 62);
+}
+
 // Another process LOCKs bytes 101 to 200 of a text file and writes them: the program meets the
 // lock at byte 101 exactly, as with one read per byte (the tenth line's end looks at byte 101
 // and fails), reads the lines before it although its fills would reach into the range, and
