@@ -27,7 +27,11 @@ int64_t floor_div(int64_t value, int64_t divisor) {
 
 bool read_wall_clock_second(WallClockSecond* second) {
     constexpr int64_t kNsPerMs = 1000000;
-    for (;;) {
+    // A pair more than this far apart was interrupted (the thread was descheduled between the
+    // readings), so its middle may be milliseconds off the monotonic reading: read again.
+    constexpr int64_t kTightPairNs = 100000;
+    constexpr int kTightAttempts = 1000;
+    for (int attempt = 0;; ++attempt) {
         // The monotonic reading lies between the two wall-clock readings, a few tens of
         // nanoseconds apart: their middle is the wall time at that reading. A second that
         // changes between them leaves no single second to report, so read again.
@@ -36,6 +40,7 @@ bool read_wall_clock_second(WallClockSecond* second) {
         const auto now = std::chrono::steady_clock::now();
         if (clock_gettime(CLOCK_REALTIME, &after) != 0) return false;
         if (before.tv_sec != after.tv_sec) continue;
+        if (after.tv_nsec - before.tv_nsec > kTightPairNs && attempt < kTightAttempts) continue;
         const int64_t into_second_ns = (int64_t{before.tv_nsec} + after.tv_nsec) / 2;
         const int64_t since_start_ns =
             std::chrono::duration_cast<std::chrono::nanoseconds>(now - process_start).count();
