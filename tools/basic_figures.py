@@ -103,8 +103,11 @@ def main():
         first_screen = b"------*------"  # the ship drawn on its first screen
         cold = seconds_until([translator, "run", TREK, "--", "--plain"], first_screen, env)
         warm = seconds_until([translator, "run", TREK, "--", "--plain"], first_screen, env)
+        cached = [os.path.join(env["XDG_CACHE_HOME"], "keldora-basic", n)
+                  for n in os.listdir(os.path.join(env["XDG_CACHE_HOME"], "keldora-basic"))][0]
+        direct = seconds_until([cached, "--plain"], first_screen, env)
         print("keldora-basic run superstartrek.bas to its first screen: empty cache %.2f s, "
-              "second run %.3f s" % (cold, warm))
+              "second run %.3f s; the cached program started directly %.3f s" % (cold, warm, direct))
     finally:
         shutil.rmtree(scratch)
 
