@@ -2,6 +2,7 @@
 #include "program/arrays.h"
 
 #include <cstdlib>
+#include <unordered_set>
 
 #include "errors/errors.h"
 #include "numbers/numbers.h"
@@ -28,6 +29,11 @@ uint32_t element_size(element_kind kind) {
     }
     return 1;
 }
+
+// Every element block handed out and not erased: the process holds them all, even when the
+// storage of a descriptor is given back (tests build the program storage afresh). Never
+// destroyed, so the blocks stay reachable to the end of the process.
+std::unordered_set<void*>& element_blocks = *new std::unordered_set<void*>;
 
 // A zeroed element of every kind, handed out when an array cannot be made at all.
 union spare_element {
@@ -84,6 +90,7 @@ void array_dim(basic_array* array, int32_t dimensions, const long double* lower,
         runtime_error(kOutOfMemory);
         return;
     }
+    element_blocks.insert(elements);
     shape.elements = elements;
     shape.dimensions = dimensions;
     shape.total = static_cast<uint32_t>(total);
@@ -100,6 +107,7 @@ void array_erase(basic_array* array) {
         auto** strings = static_cast<string_desc**>(array->elements);
         for (uint32_t i = 0; i < array->total; ++i) string_free(strings[i]);
     }
+    element_blocks.erase(array->elements);
     std::free(array->elements);
     array->elements = nullptr;
     array->dimensions = 0;
