@@ -100,3 +100,21 @@ int32_t basic_peek(long double address);
 void basic_poke(long double address, long double value);
 void basic_beep();
 long double basic_fre();
+
+// A DEF FN string parameter: the function's own copy of the argument, which its body may read
+// more than once (string functions consume temporary arguments).
+class StringParameter {
+  public:
+    explicit StringParameter(string_desc* argument) : copy_(string_new(0, false)) {
+        string_assign(copy_, argument);
+    }
+    ~StringParameter() { string_free(copy_); }
+    StringParameter(const StringParameter&) = delete;
+    StringParameter& operator=(const StringParameter&) = delete;
+    operator string_desc*() const { return copy_; }
+
+  private:
+    string_desc* copy_;
+};
+// The result of a string DEF FN: a temporary of its own, so that it outlives the parameters.
+string_desc* string_result(string_desc* value);

@@ -2,6 +2,8 @@
 // BEEP and FRE.
 #include "program/basic.h"
 
+#include <cstring>
+
 namespace {
 constexpr int32_t kIllegalFunctionCall = 5;
 constexpr long double kFreeBytes = 60000;  // what a program asking FRE is told
@@ -50,3 +52,11 @@ void basic_beep() {
 }
 
 long double basic_fre() { return kFreeBytes; }
+
+string_desc* string_result(string_desc* value) {
+    if (value->is_temp) return value;
+    string_desc* copy = string_new(value->len, true);
+    if (!copy) return empty_string;
+    if (value->len > 0) std::memcpy(copy->chars, value->chars, static_cast<size_t>(value->len));
+    return copy;
+}

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Makes the reference transcripts of tests/basic-transcripts/: each NAME.in is the scripted
-input of the corpus program NAME (folder_file of tests/basic-games/), typed into PC-BASIC 2.0.5
+input of the corpus program NAME (folder_file of tests/basic-games/, or NAME.bas beside it), typed into PC-BASIC 2.0.5
 (Debian's python3-pcbasic); what the program prints is written to NAME.pcbasic.txt.
 
     /usr/bin/python3 tools/basic_transcripts.py [NAME ...]
@@ -26,6 +26,9 @@ SPACED = {
 
 
 def source_of(name):
+    own = os.path.join(TRANSCRIPTS, name + ".bas")
+    if os.path.exists(own):
+        return own  # a program of the tests' own, beside its keys
     for folder in os.listdir(GAMES):
         if name.startswith(folder + "_"):
             path = os.path.join(GAMES, folder, name[len(folder) + 1:] + ".bas")

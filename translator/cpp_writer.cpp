@@ -840,6 +840,7 @@ class Writer {
         if (uses_return_) out << "    int32_t return_point = 0;\n";
         if (resumes_) out << "    int32_t resume_point = 0;\n";
         out << "\n" << lines_text();
+        if (trapped_) out << "S" << statements_.size() + 1 << ":  // after the last statement\n";
         out << "    end_program();\n";
         if (jumps_to_missing_lines_) {
             out << "undefined_line:  // a jump to a line the program does not have\n"
@@ -879,7 +880,7 @@ class Writer {
             const Type pt = type_of_name(program_, def->names[i]);
             if (i) params += ", ";
             params += std::string(def->names.size() ? "[[maybe_unused]] " : "") + (pt == Type::string ? std::string("string_desc*") : cpp_type(pt)) + std::string(" p_") +
-                      base_name(def->names[i]) + type_suffix(pt);
+                      base_name(def->names[i]) + type_suffix(pt) + (pt == Type::string ? "_argument" : "");
         }
         return std::string(t == Type::string ? "string_desc*" : cpp_type(t)) + " fn_" + base_name(name) +
                type_suffix(t) + "(" + params + ")";
@@ -892,9 +893,18 @@ class Writer {
         for (auto& [name, def] : functions_) {
             const Type t = type_of_name(program_, def->text);
             parameters_ = {def->names.begin(), def->names.end()};
-            std::string value = t == Type::string ? expr(*def->exprs[0]).text : as_type(*def->exprs[0], t);
+            std::string value = t == Type::string ? "string_result(" + expr(*def->exprs[0]).text + ")"
+                                                  : as_type(*def->exprs[0], t);
             parameters_.clear();
-            out << "// DEF FN" << name << "\n" << signature(name, def) << " { return " << value << "; }\n\n";
+            std::string copies;
+            for (const std::string& p : def->names) {
+                if (type_of_name(program_, p) != Type::string) continue;
+                const std::string n = "p_" + base_name(p) + type_suffix(Type::string);
+                copies += "    const StringParameter " + n + "(" + n + "_argument);\n";
+            }
+            out << "// DEF FN" << name << "\n" << signature(name, def);
+            if (copies.empty()) out << " { return " << value << "; }\n\n";
+            else out << " {\n" << copies << "    return " << value << ";\n}\n\n";
         }
         return out.str();
     }
