@@ -137,6 +137,9 @@ class Writer {
     // ---- expressions ----
     static Code extended(const Code& c) {
         if (c.extended) return c;
+        if (!c.text.empty() && c.text.find_first_not_of("0123456789") == std::string::npos) {
+            return {c.text + ".0L", true};  // a whole literal: exact in any type
+        }
         return {"static_cast<long double>(" + c.text + ")", true};
     }
 
