@@ -2,6 +2,7 @@
 // unfinished line written so far.
 #include "transcript/transcript.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <string>
