@@ -47,7 +47,7 @@ MessageBoxAnswer ask_to_continue() {
     const bool in_include = error_include_line != 0;
     const unsigned line = static_cast<unsigned>(in_include ? error_include_line : error_line);
     const std::string question =
-        plain_error_question(pending_error, line, error_message(pending_error));
+        error_question(pending_error, line, error_message(pending_error));
     std::string typed;
     for (;;) {
         transcript_write_line(question, true);
@@ -81,11 +81,6 @@ MessageBoxAnswer plain_message_box(const char* text, const char* caption, Messag
 }
 
 }  // namespace
-
-std::string plain_error_question(int number, unsigned line, const char* message) {
-    return "Error " + std::to_string(number) + " in line " + std::to_string(line) + ": " +
-           (message ? message : "") + ". Continue (Y/N)?";
-}
 
 int plain_answer_of(std::string_view typed) {
     const size_t first = typed.find_first_not_of(' ');

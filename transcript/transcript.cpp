@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "display/fonts.h"
 #include "display/frame_control.h"
+#include "errors/errors.h"
 #include "input/keyboard.h"
 
 namespace {
@@ -210,9 +211,19 @@ bool transcript_active() {
     return !sinks.empty();
 }
 
+namespace {
+
+// An error dialog answered in a window or a terminal, written as the plain front-end asks it.
+void note_error_dialog(const std::string& question, bool yes) {
+    transcript_write_line(question + (yes ? " Y" : " N"));
+}
+
+}  // namespace
+
 void transcript_start() {
     set_line_end_observer(on_line_end);
     set_key_wait_observer(transcript_key_wait);
+    set_error_dialog_observer(note_error_dialog);
 }
 
 void transcript_key_wait() {
@@ -261,6 +272,7 @@ void transcript_finish() {
 void transcript_reset_for_tests() {
     set_line_end_observer(nullptr);
     set_key_wait_observer(nullptr);
+    set_error_dialog_observer(nullptr);
     std::lock_guard lock(transcript_mutex);
     sinks.clear();
     gathered.clear();

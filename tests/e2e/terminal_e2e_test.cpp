@@ -10,6 +10,7 @@
 #include <random>
 #include <thread>
 #include <sstream>
+#include <fstream>
 
 #include "tests/e2e/keldora_rules.h"
 #include "tests/e2e/test_programs.h"
@@ -322,8 +323,10 @@ TEST_F(TerminalE2E, FinalScreenOptionPrintsTheLastPageAfterExit) {
     EXPECT_EQ(left[2], "Rules (Y/N)? n") << tmux.capture();
 }
 
+// With --transcript, the answered dialogs are lines of the transcript too.
 TEST_F(TerminalE2E, ErrorDialogIsAFramedBoxAnsweredYesThenNo) {
-    ASSERT_TRUE(tmux.start(kErrorDemo, "continue"));
+    const std::string transcript = "/tmp/keldora-dialog-" + std::to_string(getpid()) + ".txt";
+    ASSERT_TRUE(tmux.start(kErrorDemo, "--transcript " + transcript + " -- continue"));
     ASSERT_TRUE(tmux.wait_for_text("Unhandled Error #5")) << tmux.capture();
     const std::string box = tmux.capture();
     EXPECT_NE(box.find("\xe2\x95\x94"), std::string::npos) << "the frame's corner\n" << box;
@@ -338,6 +341,13 @@ TEST_F(TerminalE2E, ErrorDialogIsAFramedBoxAnsweredYesThenNo) {
     EXPECT_EQ(tmux.wait_exit(300), -1) << "Yes goes on";
     ASSERT_TRUE(tmux.type("n"));
     expect_clean_exit("the dialog's No");
+    std::ifstream in(transcript);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::remove(transcript.c_str());
+    EXPECT_EQ(text,
+              "Error demonstration\n"
+              "Error 5 in line 3: Illegal function call. Continue (Y/N)? Y\n"
+              "Error 9 in line 4: Subscript out of range. Continue (Y/N)? N\n");
 }
 
 // The same answers as the window's dialog: Y and Enter go on, the non-continuable and the

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/fonts.h"
+#include "errors/errors.h"
 #include "input/utf8_key_decoder.h"
 #include "plain/plain.h"
 
@@ -59,7 +60,7 @@ TEST_F(PlainInput, AnUnfinishedCharacterAtTheEndIsRefused) {
 }
 
 TEST(PlainDialog, QuestionAndAnswers) {
-    EXPECT_EQ(plain_error_question(9, 40, "Subscript out of range"),
+    EXPECT_EQ(error_question(9, 40, "Subscript out of range"),
               "Error 9 in line 40: Subscript out of range. Continue (Y/N)?");
     struct Case {
         const char* typed;
