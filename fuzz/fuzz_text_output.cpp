@@ -34,8 +34,8 @@ std::string without_bells(std::string s) {
 // Plain text: no escape sequence, no control code but the line end.
 bool transcript_text(std::string_view utf8) {
     for (const char c : utf8) {
-        FUZZ_CHECK(static_cast<uint8_t>(c) >= 0x20 || c == '\n', "control code %d in the transcript",
-                   int(c));
+        FUZZ_CHECK(static_cast<uint8_t>(c) >= 0x20 || c == '\n',
+                   "control code %d in the transcript", int(c));
     }
     return true;
 }

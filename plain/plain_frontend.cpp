@@ -70,7 +70,8 @@ void run_plain(int, char**) {
     std::string keys;
     static char buffer[65536];
     for (bool ended = false; !ended;) {
-        while (key_feed_size() >= kFeedAheadBytes) key_feed_wait_below(kFeedAheadBytes, kFeedWaitMs);
+        while (key_feed_size() >= kFeedAheadBytes)
+            key_feed_wait_below(kFeedAheadBytes, kFeedWaitMs);
         const size_t count = read_standard_input(buffer, sizeof buffer);
         std::string_view bytes(buffer, count);
         ended = count == 0;

@@ -258,7 +258,8 @@ void transcript_flush() {
 
 void transcript_finish() {
     std::unique_lock lock(transcript_mutex, std::defer_lock);
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFinishWaitMs);
+    const auto give_up =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kFinishWaitMs);
     while (!lock.try_lock()) {
         if (std::chrono::steady_clock::now() > give_up) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

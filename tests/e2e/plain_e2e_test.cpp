@@ -136,9 +136,9 @@ TEST_F(PlainE2E, GameWonLostAndReplayedThroughPipesAndAPty) {
 
     std::ofstream(path("keys.txt"), std::ios::binary) << player.script();
     PlainProcess piped;
-    ASSERT_TRUE(piped.start({"/bin/sh", "-c",
-                             "cat '" + path("keys.txt") + "' | '" + kKeldoraFixedTimer +
-                                 "' --plain"}));
+    ASSERT_TRUE(
+        piped.start({"/bin/sh", "-c",
+                     "cat '" + path("keys.txt") + "' | '" + kKeldoraFixedTimer + "' --plain"}));
     EXPECT_EQ(piped.wait_exit(scaled_ms(20000)), 0);
     EXPECT_EQ(piped.output(), transcript) << "a script gives the session's transcript";
 
@@ -168,7 +168,8 @@ TEST_F(PlainE2E, GarbageAndALongLineNeitherCrashNorHang) {
     garbage += "\n" + std::string(20000, '7') + "\n" + std::string(200000, 'x') + "\nn\n";
     std::ofstream(path("garbage"), std::ios::binary) << garbage;
     PlainProcess run;
-    ASSERT_TRUE(run.start({"/bin/sh", "-c", "'" + kKeldora + "' --plain < '" + path("garbage") + "'"}));
+    ASSERT_TRUE(
+        run.start({"/bin/sh", "-c", "'" + kKeldora + "' --plain < '" + path("garbage") + "'"}));
     EXPECT_EQ(run.wait_exit(scaled_ms(60000)), 0);
     EXPECT_NE(run.output().find("Welcome to  *** KELDORA ***\n"), std::string::npos);
 }
@@ -191,12 +192,15 @@ TEST_F(PlainE2E, AClosedOutputEndsTheProgram) {
 TEST_F(PlainE2E, EveryKeyOfALongScriptArrivesAndMemoryStaysFlat) {
     auto pairs = [](int from, int to) {
         std::string keys;
-        for (int i = from; i < to; ++i) keys += "t" + std::to_string(i) + "\n" + std::to_string(i) + "\n";
+        for (int i = from; i < to; ++i)
+            keys += "t" + std::to_string(i) + "\n" + std::to_string(i) + "\n";
         return keys;
     };
     auto answered = [](int i) {
-        return [i](const std::string& o) { return o.find("= " + std::to_string(i) + " \n") != o.npos ||
-                                                  o.find("= " + std::to_string(i) + "\n") != o.npos; };
+        return [i](const std::string& o) {
+            return o.find("= " + std::to_string(i) + " \n") != o.npos ||
+                   o.find("= " + std::to_string(i) + "\n") != o.npos;
+        };
     };
     PlainProcess run;
     ASSERT_TRUE(run.start({kInputDemo, "--plain"}));

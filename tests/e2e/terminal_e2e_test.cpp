@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <random>
-#include <thread>
-#include <sstream>
 #include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
 
 #include "tests/e2e/keldora_rules.h"
 #include "tests/e2e/test_programs.h"
