@@ -231,4 +231,36 @@ TEST_F(PlainE2E, EveryKeyOfALongScriptArrivesAndMemoryStaysFlat) {
 #endif
 }
 
+// The automatic choice without a display, on this machine: pipes or a terminal without cursor
+// addressing give plain text, a terminal that terminfo knows gives the terminal front-end.
+TEST(FrontendChoiceE2E, PlainUnlessATerminalCanAddressItsCursor) {
+    struct Case {
+        PlainProcess::Kind kind;
+        const char* term;  // "-TERM": unset
+        bool terminal;
+    } cases[] = {
+        {PlainProcess::Kind::Pipes, "TERM=xterm-256color", false},
+        {PlainProcess::Kind::Pty, "TERM=dumb", false},
+        {PlainProcess::Kind::Pty, "-TERM", false},
+        {PlainProcess::Kind::Pty, "TERM=no-such-terminal", false},
+        {PlainProcess::Kind::Pty, "TERM=xterm-256color", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind == PlainProcess::Kind::Pty ? "pty " : "pipes ") + c.term);
+        PlainProcess run;
+        ASSERT_TRUE(run.start({kKeldora}, c.kind, {c.term}));
+        ASSERT_TRUE(run.read_until([](const std::string& o) { return o.find("Rules") != o.npos; },
+                                   scaled_ms(10000)))
+            << run.output();
+        EXPECT_EQ(run.output().find("\x1b[?1049h") != std::string::npos, c.terminal);
+        if (!c.terminal) EXPECT_TRUE(run.output().starts_with("Welcome to  *** KELDORA ***"));
+        if (c.kind == PlainProcess::Kind::Pty) {
+            ASSERT_TRUE(run.write("\x03"));  // Ctrl+C: Break in the terminal, SIGINT in plain
+        } else {
+            run.close_input();
+        }
+        EXPECT_EQ(run.wait_exit(scaled_ms(5000)), 0);
+    }
+}
+
 }  // namespace
