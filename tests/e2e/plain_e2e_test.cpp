@@ -263,4 +263,33 @@ TEST(FrontendChoiceE2E, PlainUnlessATerminalCanAddressItsCursor) {
     }
 }
 
+// The error dialog as a line answered from the input (Y, N, an empty line for Yes, anything
+// else asked again); critical errors a line on standard error; every way out exit code 0.
+TEST(PlainDialogE2E, QuestionsAnsweredFromTheInputAndCriticalErrorsOnStandardError) {
+    const std::string question5 = "Error 5 in line 3: Illegal function call. Continue (Y/N)?";
+    const std::string question9 = "Error 9 in line 4: Subscript out of range. Continue (Y/N)?";
+    struct Case {
+        const char* argument;
+        const char* keys;
+        std::string output;  // standard output, then standard error
+    } cases[] = {
+        {"continue", "y\nx\n\nY\n",
+         "Error demonstration\n" + question5 + " y\n" + question9 + " x\n" + question9 + "\n" +
+             "Error 42 in line 5: Unprintable error. Continue (Y/N)? Y\n" +
+             "Critical Error #300: Line: 6 (in main module): Memory region out of range\n"},
+        {"continue", "n\n", "Error demonstration\n" + question5 + " n\n"},
+        {"continue", "", "Error demonstration\n" + question5 + "\n"},  // the input ends: No
+        {"critical", "", "Error demonstration\nCritical Error #4: Out of memory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.argument) + " with " + testing::PrintToString(c.keys));
+        PlainProcess run;
+        ASSERT_TRUE(run.start({"/bin/sh", "-c",
+                               "printf '" + std::string(c.keys) + "' | '" + kErrorDemo +
+                                   "' --plain " + c.argument + " 2>&1"}));
+        EXPECT_EQ(run.wait_exit(scaled_ms(10000)), 0);
+        EXPECT_EQ(run.output(), c.output);
+    }
+}
+
 }  // namespace

@@ -333,6 +333,11 @@ TEST_F(TerminalE2E, ErrorDialogIsAFramedBoxAnsweredYesThenNo) {
     EXPECT_NE(box.find("Illegal function call"), std::string::npos) << box;
     EXPECT_NE(box.find("[Y]es (Enter)   [N]o"), std::string::npos) << box;
     EXPECT_NE(box.find("Error demonstration"), std::string::npos) << "the screen stays behind it";
+    // A Yes/No box has no cancel: Escape leaves it open and the program waiting.
+    ASSERT_TRUE(tmux.keys("Escape"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_NE(tmux.capture().find("Unhandled Error #5"), std::string::npos) << tmux.capture();
+    EXPECT_EQ(tmux.wait_exit(100), -1) << "Escape ended the program";
     ASSERT_TRUE(tmux.type("y"));
     ASSERT_TRUE(tmux.wait_for([](const std::string& s) {
         return s.find("Unhandled Error #5") == std::string::npos &&
