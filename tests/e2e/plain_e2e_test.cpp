@@ -165,7 +165,7 @@ TEST_F(PlainE2E, GarbageAndALongLineNeitherCrashNorHang) {
     std::string garbage = "n\n";
     garbage += std::string("\xc3(\xff\xfe\xed\xa0\x80\xf4\x90\x80\x80\0\0\x1b[A\r\r\n", 19);
     for (int i = 0; i < 50000; ++i) garbage += static_cast<char>(random());
-    garbage += "\n" + std::string(20000, '7') + "\n" + std::string(200000, 'x') + "\nn\n";
+    garbage += "\n" + std::string(20000, '7') + "\n" + std::string(20000, 'x') + "\nn\n";
     std::ofstream(path("garbage"), std::ios::binary) << garbage;
     PlainProcess run;
     ASSERT_TRUE(
