@@ -69,7 +69,8 @@ void new_line() {
     screen_image* image = destination_image;
     if (pending_error || !image) return;
     int32_t row = image->cursor_row + 1;
-    if (line_end_observer && image->text && image == display_image.load(std::memory_order_relaxed)) {
+    if (line_end_observer && image->text &&
+        image == display_image.load(std::memory_order_relaxed)) {
         line_end_observer(*image, image->cursor_row, row > image->view_bottom && !printer_active);
     }
     image->cursor_col = 1;

@@ -51,7 +51,8 @@ void transcript_file_gone() {
 void open_transcript_file(const std::string& path) {
     std::string why;
     transcript_file = open_output_file(path.c_str(), &why);
-    if (transcript_file < 0) refuse("keldora: cannot write the transcript \"" + path + "\": " + why);
+    if (transcript_file < 0)
+        refuse("keldora: cannot write the transcript \"" + path + "\": " + why);
     transcript_add_sink(write_transcript_file, transcript_file_gone);
     transcript_start();
     set_exit_cleanup(transcript_finish);

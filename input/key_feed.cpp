@@ -27,9 +27,8 @@ std::atomic<size_t> waiting_count{0};
 constexpr uint8_t kNoScan = 0;  // a character without a key of its own
 
 uint8_t scan_of(uint8_t character) {
-    return row_has_meaning(character)
-               ? static_cast<uint8_t>(key_translation_table[character].scan)
-               : kNoScan;
+    return row_has_meaning(character) ? static_cast<uint8_t>(key_translation_table[character].scan)
+                                      : kNoScan;
 }
 
 // One character as a press and release of its key, with no modifier: the key events, the

@@ -1,8 +1,9 @@
 // Utf8KeyDecoder: UTF-8 text as code page 437 keys.
+#include "input/utf8_key_decoder.h"
+
 #include <cstdint>
 
 #include "display/fonts.h"
-#include "input/utf8_key_decoder.h"
 
 namespace {
 

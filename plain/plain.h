@@ -18,8 +18,6 @@ void plain_open();
 // The frame step: answers a screen rebuild's pause and writes the gathered text. Refresh thread.
 void plain_present();
 
-// The error dialog's question as a line: "Error N in line L: message. Continue (Y/N)?".
-std::string plain_error_question(int number, unsigned line, const char* message);
 // The answer a typed line gives: 1 Yes (Y, y or an empty line: Enter takes the default), 0 No
 // (N, n), -1 neither (ask again).
 int plain_answer_of(std::string_view typed);

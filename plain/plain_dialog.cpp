@@ -14,7 +14,7 @@
 namespace {
 
 constexpr size_t kLongestAnswer = 255;  // what is typed beyond it is not kept
-constexpr int32_t kKeyWaitMs = 1000;     // a safety bound: a new key wakes the wait
+constexpr int32_t kKeyWaitMs = 1000;    // a safety bound: a new key wakes the wait
 
 bool stopping() {
     return stop_requested.load(std::memory_order_acquire) ||
@@ -46,8 +46,7 @@ bool read_answer(std::string& typed) {
 MessageBoxAnswer ask_to_continue() {
     const bool in_include = error_include_line != 0;
     const unsigned line = static_cast<unsigned>(in_include ? error_include_line : error_line);
-    const std::string question =
-        plain_error_question(pending_error, line, error_message(pending_error));
+    const std::string question = error_question(pending_error, line, error_message(pending_error));
     std::string typed;
     for (;;) {
         transcript_write_line(question, true);
@@ -65,7 +64,8 @@ MessageBoxAnswer ask_to_continue() {
 std::string one_line(const char* caption, const char* text) {
     std::string line = caption ? caption : "";
     std::string body;
-    for (const char* c = text ? text : ""; *c; ++c) body += *c == '\n' ? std::string(": ") : std::string(1, *c);
+    for (const char* c = text ? text : ""; *c; ++c)
+        body += *c == '\n' ? std::string(": ") : std::string(1, *c);
     if (!line.empty() && !body.empty()) line += ": ";
     return line + body + "\n";
 }
@@ -81,11 +81,6 @@ MessageBoxAnswer plain_message_box(const char* text, const char* caption, Messag
 }
 
 }  // namespace
-
-std::string plain_error_question(int number, unsigned line, const char* message) {
-    return "Error " + std::to_string(number) + " in line " + std::to_string(line) + ": " +
-           (message ? message : "") + ". Continue (Y/N)?";
-}
 
 int plain_answer_of(std::string_view typed) {
     const size_t first = typed.find_first_not_of(' ');

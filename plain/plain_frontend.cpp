@@ -4,6 +4,7 @@
 #include <string>
 
 #include "display/frame_control.h"
+#include "errors/errors.h"
 #include "host/control.h"
 #include "input/key_feed.h"
 #include "input/keyboard.h"
@@ -59,6 +60,7 @@ void plain_open() {
     transcript_add_sink(write_standard_output, output_gone);
     transcript_start();
     set_key_wait_observer(plain_key_wait);
+    set_error_dialog_observer(nullptr);  // the dialog writes its own question and answer
     set_exit_cleanup(transcript_finish);
     install_plain_dialog();
 }
@@ -68,7 +70,8 @@ void run_plain(int, char**) {
     std::string keys;
     static char buffer[65536];
     for (bool ended = false; !ended;) {
-        while (key_feed_size() >= kFeedAheadBytes) key_feed_wait_below(kFeedAheadBytes, kFeedWaitMs);
+        while (key_feed_size() >= kFeedAheadBytes)
+            key_feed_wait_below(kFeedAheadBytes, kFeedWaitMs);
         const size_t count = read_standard_input(buffer, sizeof buffer);
         std::string_view bytes(buffer, count);
         ended = count == 0;

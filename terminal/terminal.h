@@ -80,6 +80,6 @@ class KeyDecoder {
 
     std::string pending_;
     bool pasting_ = false;
-    std::string paste_;               // the paste under way
+    std::string paste_;                // the paste under way
     std::vector<std::string> pastes_;  // ended, not yet taken
 };

@@ -155,7 +155,8 @@ TermGrid fit_to_terminal() {
     TermGrid grid;
     const bool fits = page.columns <= terminal_columns && page.rows <= terminal_rows;
     grid.columns = std::min(page.columns, terminal_columns);
-    const int32_t page_rows = std::max(0, std::min(page.rows, fits ? terminal_rows : terminal_rows - 1));
+    const int32_t page_rows =
+        std::max(0, std::min(page.rows, fits ? terminal_rows : terminal_rows - 1));
     grid.rows = page_rows + (fits ? 0 : 1);
     grid.cells.assign(size_t(grid.columns) * grid.rows, TermCell{});
     first_row = fits ? 0 : follow(first_row, page.cursor_row, page_rows, page.rows);

@@ -2,6 +2,7 @@
 // unfinished line written so far.
 #include "transcript/transcript.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -11,6 +12,7 @@
 #include "console/console.h"
 #include "display/fonts.h"
 #include "display/frame_control.h"
+#include "errors/errors.h"
 #include "input/keyboard.h"
 
 namespace {
@@ -211,9 +213,19 @@ bool transcript_active() {
     return !sinks.empty();
 }
 
+namespace {
+
+// An error dialog answered in a window or a terminal, written as the plain front-end asks it.
+void note_error_dialog(const std::string& question, bool yes) {
+    transcript_write_line(question + (yes ? " Y" : " N"));
+}
+
+}  // namespace
+
 void transcript_start() {
     set_line_end_observer(on_line_end);
     set_key_wait_observer(transcript_key_wait);
+    set_error_dialog_observer(note_error_dialog);
 }
 
 void transcript_key_wait() {
@@ -248,7 +260,8 @@ void transcript_flush() {
 
 void transcript_finish() {
     std::unique_lock lock(transcript_mutex, std::defer_lock);
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFinishWaitMs);
+    const auto give_up =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kFinishWaitMs);
     while (!lock.try_lock()) {
         if (std::chrono::steady_clock::now() > give_up) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -262,6 +275,7 @@ void transcript_finish() {
 void transcript_reset_for_tests() {
     set_line_end_observer(nullptr);
     set_key_wait_observer(nullptr);
+    set_error_dialog_observer(nullptr);
     std::lock_guard lock(transcript_mutex);
     sinks.clear();
     gathered.clear();

@@ -4,8 +4,10 @@
 
 #include "platform/text_streams.h"
 
+// clang-format off
 #include <curses.h>
 #include <term.h>
+// clang-format on
 
 bool terminal_type_addresses_cursor(const char* term) {
     if (!term || !*term || std::strcmp(term, "dumb") == 0) return false;

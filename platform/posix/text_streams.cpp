@@ -1,4 +1,6 @@
 // Standard streams and output files through POSIX.
+#include "platform/text_streams.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
@@ -10,7 +12,6 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "platform/text_streams.h"
 
 namespace {
 

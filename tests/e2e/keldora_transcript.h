@@ -145,7 +145,8 @@ class KeldoraTranscriptCheck {
         }
         if (!expect("") || !expect("") || !expect("Sorry, you didn't guess it.")) return false;
         int secret = 0;
-        if (at_ >= lines_.size() || std::sscanf(lines_[at_].c_str(), "My number was %d.", &secret) != 1 ||
+        if (at_ >= lines_.size() ||
+            std::sscanf(lines_[at_].c_str(), "My number was %d.", &secret) != 1 ||
             lines_[at_] != "My number was " + std::to_string(secret) + ".")
             return fail("expected \"My number was N.\"");
         ++at_;

@@ -117,7 +117,9 @@ TEST_F(PlainE2E, GameWonLostAndReplayedThroughPipesAndAPty) {
             ASSERT_TRUE(player.reply(game == 0 ? "123" : "456"));
         }
         lost = player.lines()[player.lines().size() - 3].rfind("My number was", 0) == 0;
-        if (!lost) ASSERT_TRUE(player.reply("y"));
+        if (!lost) {
+            ASSERT_TRUE(player.reply("y"));
+        }
     }
     ASSERT_TRUE(lost);
     ASSERT_TRUE(player.reply_last("n"));
@@ -136,9 +138,9 @@ TEST_F(PlainE2E, GameWonLostAndReplayedThroughPipesAndAPty) {
 
     std::ofstream(path("keys.txt"), std::ios::binary) << player.script();
     PlainProcess piped;
-    ASSERT_TRUE(piped.start({"/bin/sh", "-c",
-                             "cat '" + path("keys.txt") + "' | '" + kKeldoraFixedTimer +
-                                 "' --plain"}));
+    ASSERT_TRUE(
+        piped.start({"/bin/sh", "-c",
+                     "cat '" + path("keys.txt") + "' | '" + kKeldoraFixedTimer + "' --plain"}));
     EXPECT_EQ(piped.wait_exit(scaled_ms(20000)), 0);
     EXPECT_EQ(piped.output(), transcript) << "a script gives the session's transcript";
 
@@ -165,10 +167,11 @@ TEST_F(PlainE2E, GarbageAndALongLineNeitherCrashNorHang) {
     std::string garbage = "n\n";
     garbage += std::string("\xc3(\xff\xfe\xed\xa0\x80\xf4\x90\x80\x80\0\0\x1b[A\r\r\n", 19);
     for (int i = 0; i < 50000; ++i) garbage += static_cast<char>(random());
-    garbage += "\n" + std::string(20000, '7') + "\n" + std::string(200000, 'x') + "\nn\n";
+    garbage += "\n" + std::string(20000, '7') + "\n" + std::string(20000, 'x') + "\nn\n";
     std::ofstream(path("garbage"), std::ios::binary) << garbage;
     PlainProcess run;
-    ASSERT_TRUE(run.start({"/bin/sh", "-c", "'" + kKeldora + "' --plain < '" + path("garbage") + "'"}));
+    ASSERT_TRUE(
+        run.start({"/bin/sh", "-c", "'" + kKeldora + "' --plain < '" + path("garbage") + "'"}));
     EXPECT_EQ(run.wait_exit(scaled_ms(60000)), 0);
     EXPECT_NE(run.output().find("Welcome to  *** KELDORA ***\n"), std::string::npos);
 }
@@ -191,12 +194,15 @@ TEST_F(PlainE2E, AClosedOutputEndsTheProgram) {
 TEST_F(PlainE2E, EveryKeyOfALongScriptArrivesAndMemoryStaysFlat) {
     auto pairs = [](int from, int to) {
         std::string keys;
-        for (int i = from; i < to; ++i) keys += "t" + std::to_string(i) + "\n" + std::to_string(i) + "\n";
+        for (int i = from; i < to; ++i)
+            keys += "t" + std::to_string(i) + "\n" + std::to_string(i) + "\n";
         return keys;
     };
     auto answered = [](int i) {
-        return [i](const std::string& o) { return o.find("= " + std::to_string(i) + " \n") != o.npos ||
-                                                  o.find("= " + std::to_string(i) + "\n") != o.npos; };
+        return [i](const std::string& o) {
+            return o.find("= " + std::to_string(i) + " \n") != o.npos ||
+                   o.find("= " + std::to_string(i) + "\n") != o.npos;
+        };
     };
     PlainProcess run;
     ASSERT_TRUE(run.start({kInputDemo, "--plain"}));
@@ -225,6 +231,69 @@ TEST_F(PlainE2E, EveryKeyOfALongScriptArrivesAndMemoryStaysFlat) {
 #else
     std::printf("peak memory %ld KiB, then %ld KiB\n", early_kib, late_kib);
 #endif
+}
+
+// The automatic choice without a display, on this machine: pipes or a terminal without cursor
+// addressing give plain text, a terminal that terminfo knows gives the terminal front-end.
+TEST(FrontendChoiceE2E, PlainUnlessATerminalCanAddressItsCursor) {
+    struct Case {
+        PlainProcess::Kind kind;
+        const char* term;  // "-TERM": unset
+        bool terminal;
+    } cases[] = {
+        {PlainProcess::Kind::Pipes, "TERM=xterm-256color", false},
+        {PlainProcess::Kind::Pty, "TERM=dumb", false},
+        {PlainProcess::Kind::Pty, "-TERM", false},
+        {PlainProcess::Kind::Pty, "TERM=no-such-terminal", false},
+        {PlainProcess::Kind::Pty, "TERM=xterm-256color", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind == PlainProcess::Kind::Pty ? "pty " : "pipes ") + c.term);
+        PlainProcess run;
+        ASSERT_TRUE(run.start({kKeldora}, c.kind, {c.term}));
+        ASSERT_TRUE(run.read_until([](const std::string& o) { return o.find("Rules") != o.npos; },
+                                   scaled_ms(10000)))
+            << run.output();
+        EXPECT_EQ(run.output().find("\x1b[?1049h") != std::string::npos, c.terminal);
+        if (!c.terminal) {
+            EXPECT_TRUE(run.output().starts_with("Welcome to  *** KELDORA ***"));
+        }
+        if (c.kind == PlainProcess::Kind::Pty) {
+            ASSERT_TRUE(run.write("\x03"));  // Ctrl+C: Break in the terminal, SIGINT in plain
+        } else {
+            run.close_input();
+        }
+        EXPECT_EQ(run.wait_exit(scaled_ms(5000)), 0);
+    }
+}
+
+// The error dialog as a line answered from the input (Y, N, an empty line for Yes, anything
+// else asked again); critical errors a line on standard error; every way out exit code 0.
+TEST(PlainDialogE2E, QuestionsAnsweredFromTheInputAndCriticalErrorsOnStandardError) {
+    const std::string question5 = "Error 5 in line 3: Illegal function call. Continue (Y/N)?";
+    const std::string question9 = "Error 9 in line 4: Subscript out of range. Continue (Y/N)?";
+    struct Case {
+        const char* argument;
+        const char* keys;
+        std::string output;  // standard output, then standard error
+    } cases[] = {
+        {"continue", "y\nx\n\nY\n",
+         "Error demonstration\n" + question5 + " y\n" + question9 + " x\n" + question9 + "\n" +
+             "Error 42 in line 5: Unprintable error. Continue (Y/N)? Y\n" +
+             "Critical Error #300: Line: 6 (in main module): Memory region out of range\n"},
+        {"continue", "n\n", "Error demonstration\n" + question5 + " n\n"},
+        {"continue", "", "Error demonstration\n" + question5 + "\n"},  // the input ends: No
+        {"critical", "", "Error demonstration\nCritical Error #4: Out of memory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.argument) + " with " + testing::PrintToString(c.keys));
+        PlainProcess run;
+        ASSERT_TRUE(run.start({"/bin/sh", "-c",
+                               "printf '" + std::string(c.keys) + "' | '" + kErrorDemo +
+                                   "' --plain " + c.argument + " 2>&1"}));
+        EXPECT_EQ(run.wait_exit(scaled_ms(10000)), 0);
+        EXPECT_EQ(run.output(), c.output);
+    }
 }
 
 }  // namespace

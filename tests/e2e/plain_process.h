@@ -27,7 +27,8 @@ class PlainProcess {
         }
     }
 
-    // Starts program args... without an X display; env: extra NAME=value entries. On a pty the
+    // Starts program args... without an X display; env: extra NAME=value entries, or -NAME to
+    // unset one. On a pty the
     // pty is standard input and output, standard error stays the test's.
     bool start(const std::vector<std::string>& argv, Kind kind = Kind::Pipes,
                const std::vector<std::string>& env = {}) {
@@ -49,7 +50,13 @@ class PlainProcess {
                 close(in[0]), close(in[1]), close(out[0]), close(out[1]);
             }
             unsetenv("DISPLAY");
-            for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+            for (const std::string& e : env) {
+                if (e[0] == '-') {
+                    unsetenv(e.c_str() + 1);
+                } else {
+                    putenv(const_cast<char*>(e.c_str()));
+                }
+            }
             std::vector<char*> args;
             for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
             args.push_back(nullptr);

@@ -106,9 +106,11 @@ TEST(PlainScreenReaderE2E, TranscriptLinesAreTheTerminalsRowsForAWholeGame) {
             EXPECT_EQ(rows[24], question);
             shown.pop_back();
         }
-        std::vector<std::string> view(rows.begin(), rows.begin() + long(std::min<size_t>(rows.size(), 24)));
+        std::vector<std::string> view(rows.begin(),
+                                      rows.begin() + long(std::min<size_t>(rows.size(), 24)));
         while (at_end && !view.empty() && view.back().empty()) view.pop_back();  // the cursor's row
-        const std::vector<std::string> tail(shown.end() - long(std::min(shown.size(), view.size())), shown.end());
+        const std::vector<std::string> tail(shown.end() - long(std::min(shown.size(), view.size())),
+                                            shown.end());
         EXPECT_EQ(std::vector<std::string>(view.end() - long(tail.size()), view.end()), tail)
             << "at \"" << question << "\" (prompt " << pane << ")";
     }

@@ -64,8 +64,9 @@ class TerminalSmallE2E : public ::testing::Test {
     void play_whole_game(int columns, int rows) {
         SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
         ASSERT_TRUE(tmux.start(kKeldora, "", columns, rows));
-        ASSERT_TRUE(tmux.wait_for([](const std::string& s) { return lowest_row(s) == "Rules (Y/N)?"; }))
-            << tmux.capture();
+        ASSERT_TRUE(tmux.wait_for([](const std::string& s) {
+            return lowest_row(s) == "Rules (Y/N)?";
+        })) << tmux.capture();
         std::string pane;
         ASSERT_TRUE(answer("y", &pane)) << pane;
         EXPECT_EQ(lowest_row(pane), "Guess #1?") << pane;
@@ -80,8 +81,10 @@ class TerminalSmallE2E : public ::testing::Test {
             const std::vector<std::string> shown = page_rows(pane);
             int score = -1;
             for (const std::string& row : shown) {
-                if (row.rfind("Guess #" + std::to_string(count) + "? ", 0) == 0) score = -2;
-                else if (score == -2) std::istringstream(row) >> score;
+                if (row.rfind("Guess #" + std::to_string(count) + "? ", 0) == 0)
+                    score = -2;
+                else if (score == -2)
+                    std::istringstream(row) >> score;
             }
             ASSERT_GE(score, 0) << "the score of the last guess is in view\n" << pane;
             std::erase_if(possible, [&](int s) { return score_of(s, guess) != score; });
@@ -172,11 +175,11 @@ TEST(TerminalIdleE2E, AnUnchangedPageWritesNothing) {
     game.read_until([](const std::string&) { return false; }, 300);  // the prompt's last paint
     const size_t before = game.output().size();
     game.read_until([](const std::string&) { return false; }, 2000);
-    EXPECT_EQ(game.output().size(), before) << "bytes written in 2 s of waiting: "
-                                            << game.output().substr(before);
+    EXPECT_EQ(game.output().size(), before)
+        << "bytes written in 2 s of waiting: " << game.output().substr(before);
     ASSERT_TRUE(game.write("y"));
-    EXPECT_TRUE(game.read_until([&](const std::string& o) { return o.size() > before; },
-                                scaled_ms(5000)));
+    EXPECT_TRUE(
+        game.read_until([&](const std::string& o) { return o.size() > before; }, scaled_ms(5000)));
     ASSERT_TRUE(game.write("\x03"));
     EXPECT_EQ(game.wait_exit(scaled_ms(5000)), 0);
 }

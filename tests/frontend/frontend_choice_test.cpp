@@ -65,8 +65,7 @@ TEST(FrontendChoice, RequestDisplayTerminalAndTerminalType) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(choose_frontend(c.request, {c.display, c.tty, c.term}), c.kind)
-            << int(c.request) << " display " << c.display << " tty " << c.tty << " term "
-            << c.term;
+            << int(c.request) << " display " << c.display << " tty " << c.tty << " term " << c.term;
     }
     EXPECT_EQ(frontend_request_from_environment(nullptr), R::Automatic);
     EXPECT_EQ(frontend_request_from_environment(""), R::Automatic);
@@ -93,7 +92,10 @@ TEST(FrontendChoice, TranscriptOptionTakesItsFileName) {
         FrontendRequest request;
         std::vector<std::string> left;
     } cases[] = {
-        {{"prog", "--transcript", "t.txt", "a"}, "t.txt", FrontendRequest::Automatic, {"prog", "a"}},
+        {{"prog", "--transcript", "t.txt", "a"},
+         "t.txt",
+         FrontendRequest::Automatic,
+         {"prog", "a"}},
         {{"prog", "--plain", "--transcript=x"}, "x", FrontendRequest::Plain, {"prog"}},
         {{"prog", "--transcript"}, "", FrontendRequest::Bad, {"prog"}},
         {{"prog", "--transcript="}, "", FrontendRequest::Bad, {"prog"}},

@@ -58,7 +58,7 @@ TEST_F(Transcript, ScrollingTextIsWrittenRowByRowAsLinesEnd) {
         expected += "Line " + std::to_string(i) + "\n";
     }
     const std::string full(80, 'x');
-    line(full);  // fills the row exactly: one line, no blank after it
+    line(full);                   // fills the row exactly: one line, no blank after it
     line(std::string(100, 'y'));  // wraps: two rows
     line("");
     expected += full + "\n" + std::string(80, 'y') + "\n" + std::string(20, 'y') + "\n\n";
@@ -139,8 +139,7 @@ TEST_F(Transcript, LinesOfItsOwnSuchAsTheDialogsQuestion) {
     print("Guess #1? ");
     transcript_write_line("Error 5 in line 3: Illegal function call. Continue (Y/N)?", true);
     transcript_write_line(" y");
-    EXPECT_EQ(finish(),
-              "Guess #1?\nError 5 in line 3: Illegal function call. Continue (Y/N)? y\n");
+    EXPECT_EQ(finish(), "Guess #1?\nError 5 in line 3: Illegal function call. Continue (Y/N)? y\n");
 }
 
 TEST_F(Transcript, AnOutputThatGoesAwayIsToldOnceAndDropped) {
