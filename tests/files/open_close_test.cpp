@@ -128,6 +128,7 @@ TEST_F(OpenCloseTest, AccessClausesAndLockClausesAreKept) {
     EXPECT_EQ(take_error(), 5);
     file_lock(1, 0, -5, 2);
     EXPECT_EQ(take_error(), 5);
+    close_file(1, true);  // LOCK READ WRITE keeps every other opener out until then
     EXPECT_EQ(read_file("f.bin"), "abc");
 }
 
