@@ -67,7 +67,8 @@ class XSession {
     void kill_server();
 
     // Starts a program with DISPLAY set to this server; false when it cannot be started or one
-    // is still running.
+    // is still running. With KELDORA_WINDOWS_BUILD set to the Windows build's folder, the
+    // program's .exe from there runs under Wine instead (the same windows, keys and pixels).
     bool launch(const std::string& path, const std::vector<std::string>& args = {});
     pid_t program_pid() const { return program_pid_; }
     // The program's exit code (128 + the signal when a signal ended it), kTimedOut or kNoProgram.
@@ -110,6 +111,9 @@ class XSession {
     WindowCapture capture(Window window);
     // Asks the window to close as a window manager would: WM_PROTOCOLS / WM_DELETE_WINDOW.
     bool close_window(Window window);
+
+    // The command that starts a program: the path itself, or wine and its Windows build.
+    static std::vector<std::string> windows_build_program(const std::string& path);
 
   private:
     struct KeyStroke {
