@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/raw_motion.h"
 #include "platform/window_hooks.h"
+#include "platform/win32/message_box.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ void* attach_native_window(const WindowEventSink& sink, void (*exposed)(), int, 
     exposed_hook = exposed;
     install_window_event_hooks(nullptr, id, sink);
     set_redraw_window(id);
+    raise_open_message_box();
     return window;
 }
 

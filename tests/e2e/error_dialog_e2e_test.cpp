@@ -24,10 +24,13 @@ class ErrorDialogE2E : public ::testing::Test {
         for (const ExpectedBox& box : boxes) {
             Window dialog = driver.session.find_window(box.caption, ScreenDriver::kTimeoutMs);
             ASSERT_NE(dialog, 0u) << box.caption;
-            EXPECT_EQ(driver.session.window_property_text(dialog, "_KELDORA_MESSAGE_TEXT"),
-                      box.text)
-                << box.caption;
-            ASSERT_TRUE(driver.session.wait_for_focus(dialog, ScreenDriver::kTimeoutMs));
+            // The X11 box carries its text as a property; Windows' own box has none to read.
+            if (XSession::windows_build().empty()) {
+                EXPECT_EQ(driver.session.window_property_text(dialog, "_KELDORA_MESSAGE_TEXT"),
+                          box.text)
+                    << box.caption;
+            }
+            ASSERT_TRUE(driver.dialog_takes_focus(dialog));
             ASSERT_TRUE(driver.session.press_key(box.answer)) << box.caption;
             // The same caption may come again; wait until this box is gone.
             for (int i = 0; i < 200 && driver.session.find_window(box.caption, 0) == dialog; ++i) {

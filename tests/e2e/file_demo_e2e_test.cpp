@@ -4,6 +4,7 @@
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -35,7 +36,7 @@ class FileDemoE2E : public ::testing::Test {
     void answer(const std::string& caption) {
         Window dialog = driver.session.find_window(caption, ScreenDriver::kTimeoutMs);
         ASSERT_NE(dialog, 0u) << caption;
-        ASSERT_TRUE(driver.session.wait_for_focus(dialog, ScreenDriver::kTimeoutMs));
+        ASSERT_TRUE(driver.dialog_takes_focus(dialog));
         ASSERT_TRUE(driver.session.press_key(XK_y)) << caption;
         for (int i = 0; i < 200 && driver.session.find_window(caption, 0) == dialog; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -85,7 +86,7 @@ TEST_F(FileDemoE2E, SecondCopyMeetsTheFirstOnesLock) {
     ASSERT_TRUE(second.start(kFileDemo, {"LOCK", file}));
     Window dialog = second.session.find_window("Unhandled Error #70", ScreenDriver::kTimeoutMs);
     ASSERT_NE(dialog, 0u);
-    ASSERT_TRUE(second.session.wait_for_focus(dialog, ScreenDriver::kTimeoutMs));
+    ASSERT_TRUE(second.dialog_takes_focus(dialog));
     ASSERT_TRUE(second.session.press_key(XK_y));
     ASSERT_TRUE(second.wait_for_text("Error 70", &screen)) << screen.text();
     EXPECT_EQ(screen.trimmed_row(1), "Shared file demonstration");
@@ -115,7 +116,10 @@ TEST_F(FileDemoE2E, SecondCopyMeetsTheFirstOnesLock) {
 TEST_F(FileDemoE2E, ChainedStartMovesToTheHandedOverFolder) {
     char name[16];
     std::snprintf(name, sizeof name, "chain%03d.tmp", static_cast<int>(getpid() % 1000));
-    const std::string hand_over_path = KELDORA_BINARY_DIR "/tests/" + std::string(name);
+    // The hand-over file lies in the program's own folder, which the Windows build has apart.
+    const std::string windows = XSession::windows_build();
+    const std::string hand_over_path =
+        (windows.empty() ? std::string(KELDORA_BINARY_DIR) : windows) + "/tests/" + name;
     {
         std::ofstream out(hand_over_path, std::ios::binary);
         out << int32_bytes(1) << int32_bytes(static_cast<int32_t>(folder_.size())) << folder_
@@ -125,7 +129,13 @@ TEST_F(FileDemoE2E, ChainedStartMovesToTheHandedOverFolder) {
     DecodedScreen screen;
     ASSERT_TRUE(driver.wait_for_text("FOLDER=", &screen)) << screen.text();
     EXPECT_EQ(screen.trimmed_row(1), "COMMAND$=[alpha]");
-    EXPECT_EQ(screen.trimmed_row(2), "FOLDER=[" + folder_ + "]");
+    // Wine shows a Linux folder on its drive Z:, with Windows' separators.
+    std::string shown = folder_;
+    if (!windows.empty()) {
+        std::replace(shown.begin(), shown.end(), '/', '\\');
+        shown = "Z:" + shown;
+    }
+    EXPECT_EQ(screen.trimmed_row(2), "FOLDER=[" + shown + "]");
     EXPECT_FALSE(std::filesystem::exists(hand_over_path));
     std::filesystem::remove(hand_over_path);
 }

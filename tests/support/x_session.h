@@ -114,6 +114,8 @@ class XSession {
 
     // The command that starts a program: the path itself, or wine and its Windows build.
     static std::vector<std::string> windows_build_program(const std::string& path);
+    // The Windows build's folder when the programs run under Wine, else empty.
+    static std::string windows_build();
 
   private:
     struct KeyStroke {
