@@ -47,7 +47,12 @@ MessageBoxAnswer native_message_box(const char* text, const char* caption, Messa
     const bool attached = window_thread && window_thread != this_thread &&
                           AttachThreadInput(this_thread, window_thread, TRUE);
     box_thread.store(this_thread, std::memory_order_release);
-    const int answer = MessageBoxA(window, text, caption, type);
+    int answer = MessageBoxA(window, text, caption, type);
+    // A Yes/No box has no Cancel: Windows ignores Escape and greys the close button, but Wine
+    // closes the box with IDCANCEL for them. The question stands until it is answered.
+    while (buttons == MessageBoxButtons::YesNo && answer == IDCANCEL) {
+        answer = MessageBoxA(window, text, caption, type);
+    }
     box_thread.store(0, std::memory_order_release);
     if (attached) AttachThreadInput(this_thread, window_thread, FALSE);
     switch (answer) {

@@ -81,7 +81,7 @@ TEST_F(ErrorDialogE2E, EscapeAndTheCloseButtonLeaveTheBoxOpen) {
     if (!XSession::window_manager_available()) GTEST_SKIP() << "openbox is not installed";
     ASSERT_TRUE(driver.session.start_window_manager()) << driver.session.error();
     ASSERT_TRUE(driver.start(kErrorDemo, {"continue"}));
-    const Window box = driver.session.find_window("Unhandled Error #5", ScreenDriver::kTimeoutMs);
+    Window box = driver.session.find_window("Unhandled Error #5", ScreenDriver::kTimeoutMs);
     ASSERT_NE(box, 0u);
     // openbox may give the focus to the game's window when it maps it after the box: the keys
     // go to the box as a player's click on it would send them.
@@ -89,7 +89,13 @@ TEST_F(ErrorDialogE2E, EscapeAndTheCloseButtonLeaveTheBoxOpen) {
     ASSERT_TRUE(driver.session.press_key(XK_Escape));
     ASSERT_TRUE(driver.session.close_window(box));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(driver.session.find_window("Unhandled Error #5", 0), box);
+    if (XSession::windows_build().empty()) {
+        EXPECT_EQ(driver.session.find_window("Unhandled Error #5", 0), box);
+    } else {
+        // Wine closes a Yes/No box on Escape and the close button; the runtime asks again.
+        box = driver.session.find_window("Unhandled Error #5", ScreenDriver::kTimeoutMs);
+        EXPECT_NE(box, 0u);
+    }
     EXPECT_EQ(driver.wait_exit(0), XSession::kTimedOut) << "the program waits for an answer";
     ASSERT_TRUE(driver.session.focus(box));
     ASSERT_TRUE(driver.session.press_key(XK_y));
