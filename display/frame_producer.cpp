@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "display/fonts.h"
 #include "display/frame_control.h"
+#include "display/page_snapshot.h"
 #include "display/renderer.h"
 #include "errors/errors.h"
 #include "platform/platform.h"
@@ -30,6 +31,9 @@ bool note_frame_size(const screen_image& image) {
         if (!is_known_font(image.font)) return false;
         width *= font_width[image.font];
         height *= font_height[image.font];
+        note_text_cell_size(font_width[image.font], font_height[image.font]);
+    } else {
+        note_text_cell_size(0, 0);
     }
     frame_width.store(width, std::memory_order_relaxed);
     frame_height.store(height, std::memory_order_relaxed);
@@ -78,6 +82,8 @@ bool produce_display_frame() {
         return false;
     }
     const bool finished = screen_change_state.load(std::memory_order_acquire) == 0 && make_frame();
+    // A rebuild that asks now waits for the answer below, so the page stays while it is read.
+    if (screen_change_state.load(std::memory_order_acquire) == 0) serve_page_snapshot();
     answer_pause_request();
     int32_t one_more = -1;
     auto_display.compare_exchange_strong(one_more, 0, std::memory_order_relaxed);

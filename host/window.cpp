@@ -6,7 +6,9 @@
 #include "host/control.h"
 #include "host/private/mouse_callbacks.h"
 #include "host/private/threads.h"
+#include "host/private/window_commands.h"
 #include "host/private/window_keys.h"
+#include "display/fonts.h"
 #include "display/renderer.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
@@ -16,8 +18,16 @@ namespace {
 
 int32_t glut_modifiers() { return glutGetModifiers(); }
 
-void on_keyboard(unsigned char key, int, int) { on_char_key(key, true); }
-void on_keyboard_up(unsigned char key, int, int) { on_char_key(key, false); }
+// freeglut gives a character beyond ASCII as its Latin-1 byte, which is its code point: the
+// screen's code page byte for it, or the bell, as the window hooks give it.
+int32_t code_page_key(unsigned char key) {
+    if (key < 0x80) return key;
+    const int32_t byte = codepage_byte_of(key);
+    return byte >= 0 ? byte : 7;
+}
+
+void on_keyboard(unsigned char key, int, int) { on_char_key(code_page_key(key), true); }
+void on_keyboard_up(unsigned char key, int, int) { on_char_key(code_page_key(key), false); }
 void on_special(int key, int, int) { on_special_key(key, true); }
 void on_special_up(int key, int, int) { on_special_key(key, false); }
 
@@ -33,6 +43,7 @@ void run_window(int argc, char** argv) {
 
     WindowEventSink sink{};
     sink.close_requested = request_close;
+    sink.window_command = run_window_command;
     add_window_key_sink(&sink);
     void* display = attach_native_window(sink, renderer_window_exposed, 640, 400);
 

@@ -51,7 +51,9 @@ enum class MessageBoxAnswer { Ok, Yes, No, Failed };
 
 // A real modal X11 dialog: caption as its title, the text, OK or Yes/No buttons, kept above
 // other windows, answered by mouse or keyboard (Y, N, Enter; Escape and the close button only
-// dismiss an OK box, a Yes/No box stays). Blocks the calling thread.
+// dismiss an OK box, a Yes/No box stays). With an owner window (or once one shows) it is
+// centred over it, transient for it, and holds the keyboard while it is up. Blocks the
+// calling thread.
 MessageBoxAnswer native_message_box(const char* text, const char* caption, MessageBoxButtons buttons,
                                     MessageBoxModality modality);
 // The X11 window that owns later dialogs (0: none). Written once by the window thread.
@@ -75,3 +77,7 @@ bool keyboard_locks_may_have_changed();
 // Starts a thread of its own that calls on_change (on that thread) each time the X server
 // reports a lock toggle change, and otherwise sleeps. Nothing happens without XKB. Start-up.
 void start_lock_key_watch(void (*on_change)());
+
+// The user's pictures folder as the desktop names it (XDG_PICTURES_DIR in user-dirs.dirs,
+// $HOME expanded), when it exists; empty otherwise. Any thread.
+std::string pictures_folder();
