@@ -49,6 +49,21 @@ bool control_key(WPARAM virtual_key, bool down) {
     }
 }
 
+// Keys the window keeps for itself: Print Screen (Windows reports only its release) takes a
+// screenshot, Shift+Insert pastes the clipboard. True when the key was one of them.
+bool window_key(WPARAM virtual_key, bool down, bool repeat) {
+    if (!event_sink.window_command) return false;
+    if (virtual_key == VK_SNAPSHOT && !held(VK_MENU)) {
+        if (!down) event_sink.window_command(WindowCommand::Screenshot);
+        return true;
+    }
+    if (virtual_key == VK_INSERT && held(VK_SHIFT) && !held(VK_CONTROL) && !held(VK_MENU)) {
+        if (down && !repeat) event_sink.window_command(WindowCommand::PasteClipboard);
+        return true;
+    }
+    return false;
+}
+
 void raw_input(LPARAM handle) {
     RAWINPUT input{};
     UINT size = sizeof input;
@@ -72,9 +87,12 @@ LRESULT CALLBACK runtime_procedure(HWND window, UINT message, WPARAM w, LPARAM l
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
         case WM_KEYUP:
-        case WM_SYSKEYUP:
-            if (control_key(w, message == WM_KEYDOWN || message == WM_SYSKEYDOWN)) return 0;
+        case WM_SYSKEYUP: {
+            const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+            if (control_key(w, down)) return 0;
+            if (window_key(w, down, (l & (1 << 30)) != 0)) return 0;
             break;
+        }
         case WM_SYSCOMMAND:
             // Alt or F10 alone would open the system menu and swallow the next key.
             if ((w & 0xFFF0) == SC_KEYMENU) return 0;

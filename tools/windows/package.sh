@@ -16,6 +16,8 @@ crlf "$root/LICENSE" LICENSE.txt
 crlf "$root/tools/package/copyright" copyright.txt
 crlf "$root/build/windows-deps/prefix/freeglut-COPYING" freeglut-COPYING.txt
 crlf "$root/build/windows-deps/prefix/glew-LICENSE.txt" glew-LICENSE.txt
+crlf "$root/build/windows-deps/prefix/libpng-LICENSE" libpng-LICENSE.txt
+crlf "$root/build/windows-deps/prefix/zlib-LICENSE" zlib-LICENSE.txt
 crlf /usr/share/doc/mingw-w64-i686-dev/copyright mingw-w64-copyright.txt
 # The same files give the same archive: fixed times, sorted names, no extra attributes.
 find "$stage" -exec touch -d @0 {} +

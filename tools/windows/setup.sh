@@ -4,8 +4,9 @@
 #     as a foreign architecture first, for wine32);
 #  2. makes a deb-src entry from this machine's own Debian apt source, so that apt-get source
 #     fetches from the mirror the machine already uses;
-#  3. fetches Debian's freeglut and GLEW source packages and builds them as static libraries
-#     for i686-w64-mingw32 into build/windows-deps (kept: a second run finds them and stops).
+#  3. fetches Debian's freeglut, GLEW, zlib and libpng source packages and builds them as
+#     static libraries for i686-w64-mingw32 into build/windows-deps (kept: a second run finds
+#     them and stops).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 here="$root/tools/windows"
@@ -45,19 +46,22 @@ if [ ${#missing[@]} -gt 0 ] || [ $need_sources -eq 1 ]; then
   fi
 fi
 
-# 3. freeglut and GLEW for the target, once.
-stamp="$deps/.built"
+# 3. The libraries for the target, once.
+stamp="$deps/.built-freeglut-glew-zlib-libpng"
 if [ -f "$stamp" ]; then
-  say "freeglut and GLEW for i686-w64-mingw32 are in $deps (remove it to build them again)"
+  say "freeglut, GLEW, zlib and libpng for i686-w64-mingw32 are in $deps (remove it to build them again)"
   exit 0
 fi
 rm -rf "$deps" && mkdir -p "$deps/src" "$deps/prefix"
 cd "$deps/src"
-say "fetching Debian's freeglut and GLEW sources (apt-get source)..."
-apt-get source -qq freeglut glew >/dev/null 2>&1 || apt-get source freeglut glew
+say "fetching Debian's freeglut, GLEW, zlib and libpng sources (apt-get source)..."
+apt-get source -qq freeglut glew zlib libpng1.6 >/dev/null 2>&1 || apt-get source freeglut glew zlib libpng1.6
 freeglut_dir=$(find . -maxdepth 1 -type d -name 'freeglut-*' | head -1)
 glew_dir=$(find . -maxdepth 1 -type d -name 'glew-*' | head -1)
-[ -n "$freeglut_dir" ] && [ -n "$glew_dir" ] || { say "apt-get source gave no freeglut or glew"; exit 1; }
+zlib_dir=$(find . -maxdepth 1 -type d -name 'zlib-*' | head -1)
+png_dir=$(find . -maxdepth 1 -type d -name 'libpng1.6-*' | head -1)
+[ -n "$freeglut_dir" ] && [ -n "$glew_dir" ] && [ -n "$zlib_dir" ] && [ -n "$png_dir" ] ||
+  { say "apt-get source did not give all of freeglut, glew, zlib and libpng1.6"; exit 1; }
 
 say "building $freeglut_dir as a static library for i686-w64-mingw32..."
 cmake -S "$freeglut_dir" -B build-freeglut -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -74,7 +78,23 @@ i686-w64-mingw32-gcc -O2 -DGLEW_STATIC -DGLEW_NO_GLU -I"$glew_dir/include" \
   -c "$glew_dir/src/glew.c" -o "$deps/src/glew.o"
 i686-w64-mingw32-ar rcs "$deps/prefix/lib/libglew32.a" "$deps/src/glew.o"
 cp "$glew_dir"/include/GL/glew.h "$glew_dir"/include/GL/wglew.h "$deps/prefix/include/GL/"
+say "building $zlib_dir and $png_dir (the screenshot's PNG) as static libraries..."
+mkdir -p "$deps/src/zlib-objects"
+for part in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
+            inftrees trees uncompr zutil; do
+  i686-w64-mingw32-gcc -O2 -c "$zlib_dir/$part.c" -o "$deps/src/zlib-objects/$part.o"
+done
+i686-w64-mingw32-ar rcs "$deps/prefix/lib/libz.a" "$deps"/src/zlib-objects/*.o
+cp "$zlib_dir/zlib.h" "$zlib_dir/zconf.h" "$deps/prefix/include/"
+cmake -S "$png_dir" -B build-libpng -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$here/mingw-i686.cmake" -DCMAKE_INSTALL_PREFIX="$deps/prefix" \
+  -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+  -DZLIB_LIBRARY="$deps/prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$deps/prefix/include" >/dev/null
+cmake --build build-libpng >/dev/null
+cmake --install build-libpng >/dev/null
 cp "$freeglut_dir/COPYING" "$deps/prefix/freeglut-COPYING"
+cp "$png_dir/LICENSE" "$deps/prefix/libpng-LICENSE"
+sed -n '/Copyright/,$p' "$zlib_dir/README" > "$deps/prefix/zlib-LICENSE"
 cp "$glew_dir/LICENSE.txt" "$deps/prefix/glew-LICENSE.txt"
-echo "$freeglut_dir $glew_dir" > "$stamp"
+echo "$freeglut_dir $glew_dir $zlib_dir $png_dir" > "$stamp"
 say "done: $(cat "$stamp") in $deps/prefix"
