@@ -130,6 +130,8 @@ ScreenRect screen_rect(XSession& session, Window window) {
 // the box is up comes back to the box. With and without a window manager;
 // a second box comes up the same way after the first is answered.
 TEST_F(ErrorDialogE2E, TheBoxOpensOverTheGameWindowWithTheKeyboard) {
+    // Windows' own box is placed by Windows, and Wine on a bare X server moves no X focus.
+    if (!XSession::windows_build().empty()) GTEST_SKIP() << "the X11 box's placement and grab";
     for (const bool managed : {false, true}) {
         SCOPED_TRACE(managed ? "openbox" : "no window manager");
         if (managed) {
