@@ -28,9 +28,11 @@ ctest --preset windows
 # The end-to-end tests are the Linux build's, driving the Windows programs under Wine in their
 # private Xvfb servers. Left out: those of the X11 backend itself (keyboard by keycode, lock
 # watch, raw motion through XInput2, partial presents, display loss), the terminal, and the
-# measuring runs (tools/windows/figures.sh).
+# measuring runs (tools/windows/figures.sh). Of the keyboard tests only the keypad's runs: the
+# others test X keysyms and focus changes that reach the Windows build through Wine's own
+# translation.
 say "the end-to-end tests against the Windows programs under Wine..."
 cmake --preset default >/dev/null
 cmake --build --preset default --target test_e2e
 KELDORA_WINDOWS_BUILD=$PWD/build/windows build/default/tests/test_e2e \
-  --gtest_filter='WindowsBuildE2E.*:KeldoraGameE2E.*:ErrorDialogE2E.*:FileDemoE2E.*:ShutdownE2E.*:InputE2E.*:PrintUsingE2E.*:BadInputE2E.*'
+  --gtest_filter='WindowsBuildE2E.*:KeldoraGameE2E.*:ErrorDialogE2E.*:FileDemoE2E.*:ShutdownE2E.*:InputE2E.*:PrintUsingE2E.*:BadInputE2E.*:KeyboardE2E.KeypadKeysGiveTheirOwnCodes'

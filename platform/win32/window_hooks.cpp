@@ -49,6 +49,60 @@ bool control_key(WPARAM virtual_key, bool down) {
     }
 }
 
+// The keypad's own codes, which freeglut folds into the digits and the cursor keys: with Num
+// Lock on the digits and "." are 100256-100266; "/", "*", "-", "+" and Enter are
+// 100267-100271 either way; with Num Lock off (or Shift) the cursor keys the keypad gives
+// are 200000-200010. The main block's cursor keys carry the extended flag, the keypad's not.
+// 0 for any other key.
+int keypad_code(WPARAM virtual_key, bool extended) {
+    if (virtual_key >= VK_NUMPAD0 && virtual_key <= VK_NUMPAD9) {
+        return 100256 + static_cast<int>(virtual_key - VK_NUMPAD0);
+    }
+    switch (virtual_key) {
+        case VK_DECIMAL: return 100266;
+        case VK_DIVIDE: return 100267;
+        case VK_MULTIPLY: return 100268;
+        case VK_SUBTRACT: return 100269;
+        case VK_ADD: return 100270;
+        case VK_RETURN: return extended ? 100271 : 0;
+        default: break;
+    }
+    if (extended) return 0;
+    switch (virtual_key) {
+        case VK_INSERT: return 200000;
+        case VK_END: return 200001;
+        case VK_DOWN: return 200002;
+        case VK_NEXT: return 200003;
+        case VK_LEFT: return 200004;
+        case VK_CLEAR: return 200005;
+        case VK_RIGHT: return 200006;
+        case VK_HOME: return 200007;
+        case VK_UP: return 200008;
+        case VK_PRIOR: return 200009;
+        case VK_DELETE: return 200010;
+        default: return 0;
+    }
+}
+
+// A keypad key goes to the runtime with its own code; the character that TranslateMessage
+// has already queued for it must not reach freeglut as well.
+bool keypad_key(HWND window, WPARAM virtual_key, LPARAM l, bool down) {
+    int code = keypad_code(virtual_key, (l & (1 << 24)) != 0);
+    if (!code) return false;
+    // With Num Lock on, Shift makes Windows report a keypad digit as its cursor key; the
+    // runtime wants the digit, whose Shift column gives the cursor key itself.
+    if (code >= 200000 && code <= 200010 && (GetKeyState(VK_NUMLOCK) & 1)) {
+        code = code == 200010 ? 100266 : 100256 + (code - 200000);
+    }
+    report_key(code, down);
+    MSG queued;
+    while (PeekMessageA(&queued, window, WM_CHAR, WM_CHAR, PM_REMOVE)) {
+    }
+    while (PeekMessageA(&queued, window, WM_SYSCHAR, WM_SYSCHAR, PM_REMOVE)) {
+    }
+    return true;
+}
+
 // Keys the window keeps for itself: Print Screen (Windows reports only its release) takes a
 // screenshot, Shift+Insert pastes the clipboard. True when the key was one of them.
 bool window_key(WPARAM virtual_key, bool down, bool repeat) {
@@ -91,6 +145,7 @@ LRESULT CALLBACK runtime_procedure(HWND window, UINT message, WPARAM w, LPARAM l
             const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
             if (control_key(w, down)) return 0;
             if (window_key(w, down, (l & (1 << 30)) != 0)) return 0;
+            if (keypad_key(window, w, l, down)) return 0;
             break;
         }
         case WM_SYSCOMMAND:
