@@ -313,11 +313,13 @@ std::vector<std::string> XSession::windows_build_program(const std::string& path
     return {"/usr/bin/wine", build + "/" + relative + ".exe"};
 }
 
-bool XSession::launch(const std::string& path, const std::vector<std::string>& args) {
+bool XSession::launch(const std::string& path, const std::vector<std::string>& args,
+                      const std::string& output_path) {
     if (!ok() || program_pid_ > 0) return false;
     std::vector<std::string> argv = windows_build_program(path);
     argv.insert(argv.end(), args.begin(), args.end());
-    program_pid_ = spawn({argv, environment_with_display(display_name()), -1, {}, SIGKILL});
+    program_pid_ =
+        spawn({argv, environment_with_display(display_name()), -1, output_path, SIGKILL});
     program_status_ = kTimedOut;
     program_signalled_ = false;
     return program_pid_ > 0;

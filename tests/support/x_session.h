@@ -67,9 +67,12 @@ class XSession {
     void kill_server();
 
     // Starts a program with DISPLAY set to this server; false when it cannot be started or one
-    // is still running. With KELDORA_WINDOWS_BUILD set to the Windows build's folder, the
-    // program's .exe from there runs under Wine instead (the same windows, keys and pixels).
-    bool launch(const std::string& path, const std::vector<std::string>& args = {});
+    // is still running. With an output path (an existing file) its stdout and stderr are
+    // appended there and its stdin is /dev/null. With KELDORA_WINDOWS_BUILD set to the Windows
+    // build's folder, the program's .exe from there runs under Wine instead (the same
+    // windows, keys and pixels).
+    bool launch(const std::string& path, const std::vector<std::string>& args = {},
+                const std::string& output_path = {});
     pid_t program_pid() const { return program_pid_; }
     // The program's exit code (128 + the signal when a signal ended it), kTimedOut or kNoProgram.
     int wait_exit(int timeout_ms);
