@@ -1,33 +1,19 @@
-// The operating-system layer on Windows: open, read, write, position, measure and close a
-// record through Win32. OPEN's lock clauses become CreateFile's share modes, so Windows
-// itself refuses a conflicting opener, in this program or another.
+// The operating-system calls under the file records on Windows. OPEN's lock clauses become
+// CreateFile's share modes, so Windows itself refuses a conflicting opener, in this program or
+// another; GetLastError becomes the layer's result codes.
 #include <windows.h>
 
-#include <cstring>
 #include <string>
 
 #include "files/private/file_records.h"
-#include "files/private/serial.h"
-#include "strings/strings.h"
+#include "files/private/os_calls.h"
 
 namespace {
 
-bool starts_with_nocase(const std::string& text, const char* prefix) {
-    for (size_t i = 0; prefix[i]; ++i) {
-        if (i >= text.size()) return false;
-        char c = text[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
-
-HANDLE handle_of(int32_t slot) {
-    return reinterpret_cast<HANDLE>(static_cast<intptr_t>(file_handles[static_cast<size_t>(slot)]));
-}
+HANDLE handle_of(int handle) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(handle)); }
 
 // LOCK READ shares writing only, LOCK WRITE reading only, both share nothing. Deleting and
-// renaming stay open to others, as on the original system.
+// renaming stay open to others.
 DWORD share_mode(bool deny_read, bool deny_write) {
     DWORD share = FILE_SHARE_DELETE;
     if (!deny_read) share |= FILE_SHARE_READ;
@@ -35,27 +21,14 @@ DWORD share_mode(bool deny_read, bool deny_write) {
     return share;
 }
 
-HANDLE open_regular(const std::string& path, bool read, bool write, bool deny_read,
-                    bool deny_write, int32_t creation) {
-    const DWORD access = (read ? GENERIC_READ : 0) | (write ? GENERIC_WRITE : 0);
-    const DWORD disposition = creation == kOpenExisting ? OPEN_EXISTING : OPEN_ALWAYS;
-    HANDLE handle = CreateFileA(path.c_str(), access, share_mode(deny_read, deny_write), nullptr,
-                                disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return handle;
-    // A folder, a pipe or a device is no file of this layer: "access denied", as a folder was.
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
-        CloseHandle(handle);
-        SetLastError(ERROR_ACCESS_DENIED);
-        return INVALID_HANDLE_VALUE;
-    }
-    return handle;
+OVERLAPPED at_offset(int64_t offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<uint64_t>(offset));
+    at.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(offset) >> 32);
+    return at;
 }
 
-bool seek_to(HANDLE handle, uint64_t position) {
-    LARGE_INTEGER at;
-    at.QuadPart = static_cast<LONGLONG>(position);
-    return SetFilePointerEx(handle, at, nullptr, FILE_BEGIN) != 0;
-}
+DWORD chunk_of(int64_t left) { return left > (1 << 30) ? (1u << 30) : static_cast<DWORD>(left); }
 
 }  // namespace
 
@@ -77,6 +50,7 @@ int32_t open_error_code(int error_number, const char*) {
         case ERROR_NOT_READY:
         case ERROR_BAD_UNIT:
         case ERROR_DEV_NOT_EXIST:
+        case ERROR_PIPE_BUSY:
             return kDeviceUnavailable;
         case ERROR_TOO_MANY_OPEN_FILES:
         case ERROR_READ_FAULT:
@@ -105,165 +79,96 @@ int32_t transfer_error_code(int error_number) {
     }
 }
 
-int32_t os_open(string_desc* name, bool read, bool write, bool deny_read, bool deny_write,
-                int32_t creation, int32_t* slot_out) {
-    const int32_t slot = take_file_slot();
-    file_record& record = file_records[static_cast<size_t>(slot)];
-    const std::string path(reinterpret_cast<const char*>(name->chars),
-                           static_cast<size_t>(name->len > 0 ? name->len : 0));
-    // A NUL inside the name would open a different, shorter name.
-    if (path.empty() || path.find('\0') != std::string::npos) {
-        free_file_slot(slot);
-        return kBadDeviceName;
+int32_t os_file_open(const std::string& path, bool read, bool write, bool create, bool deny_read,
+                     bool deny_write, int* handle) {
+    *handle = -1;
+    const DWORD access = (read ? GENERIC_READ : 0) | (write ? GENERIC_WRITE : 0);
+    // A folder fails here with "access denied", as it did on the original system.
+    HANDLE opened = CreateFileA(path.c_str(), access, share_mode(deny_read, deny_write), nullptr,
+                                create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
+        return open_error_code(static_cast<int>(GetLastError()), path.c_str());
     }
-    if (starts_with_nocase(path, "SCRN:")) {
-        record.is_screen = 1;
-        record.in_use = 1;
-        *slot_out = slot;
-        return 0;
-    }
-    record.can_read = read;
-    record.can_write = write;
-    record.deny_read = deny_read;
-    record.deny_write = deny_write;
-    if (is_serial_name(path)) {
-        int32_t code = parse_serial_settings(path, &record.serial) ? 0 : kBadDeviceName;
-        if (code == 0) code = serial_open(slot, read, write);
-        if (code != 0) {
-            free_file_slot(slot);
-            return code;
-        }
-        record.in_use = 1;
-        *slot_out = slot;
-        return 0;
-    }
-    HANDLE handle = open_regular(path, read, write, deny_read, deny_write, creation);
-    if (handle == INVALID_HANDLE_VALUE && creation == kOpenOrCreateFallBack) {
-        handle = open_regular(path, true, false, deny_read, deny_write, creation);
-        if (handle != INVALID_HANDLE_VALUE) {
-            record.can_write = 0;
-        } else {
-            handle = open_regular(path, false, true, deny_read, deny_write, creation);
-            if (handle != INVALID_HANDLE_VALUE) record.can_read = 0;
-        }
-    }
-    if (handle == INVALID_HANDLE_VALUE) {
-        const int32_t code = open_error_code(static_cast<int>(GetLastError()), path.c_str());
-        free_file_slot(slot);
-        return code;
-    }
-    // Truncation comes after the share check that CreateFile made: a refused OUTPUT leaves the
-    // file whole.
-    if (creation == kCreateTruncate && record.can_write &&
-        (!seek_to(handle, 0) || !SetEndOfFile(handle))) {
-        const int32_t code = transfer_error_code(static_cast<int>(GetLastError()));
-        CloseHandle(handle);
-        free_file_slot(slot);
-        return code;
-    }
-    file_handles[static_cast<size_t>(slot)] = static_cast<int>(reinterpret_cast<intptr_t>(handle));
-    record.in_use = 1;
-    *slot_out = slot;
+    *handle = static_cast<int>(reinterpret_cast<intptr_t>(opened));
     return 0;
 }
 
-int32_t os_read(int32_t slot, int64_t position, void* buffer, int64_t count, int64_t* done) {
-    if (done) *done = 0;
-    file_record* record = file_slot_record(slot);
-    if (!record || !record->in_use) return kSlotNotInUse;
-    if (record->is_screen) return kBadArgument;
-    if (!record->can_read) return kNoAccess;
-    if (count < 0 || position < -1) return kBadArgument;
+bool os_file_describe(int handle, os_file_info* info) {
+    const DWORD type = GetFileType(handle_of(handle));
+    info->regular = type == FILE_TYPE_DISK;
+    info->seekable = info->regular;
+    info->device = info->inode = 0;
+    BY_HANDLE_FILE_INFORMATION identity{};
+    if (info->regular && GetFileInformationByHandle(handle_of(handle), &identity)) {
+        info->device = identity.dwVolumeSerialNumber;
+        info->inode = (static_cast<uint64_t>(identity.nFileIndexHigh) << 32) | identity.nFileIndexLow;
+    }
+    return type != FILE_TYPE_UNKNOWN || GetLastError() == NO_ERROR;
+}
+
+int32_t os_file_truncate(int handle) {
+    LARGE_INTEGER zero{};
+    if (SetFilePointerEx(handle_of(handle), zero, nullptr, FILE_BEGIN) && SetEndOfFile(handle_of(handle))) {
+        return 0;
+    }
+    return transfer_error_code(static_cast<int>(GetLastError()));
+}
+
+int32_t os_file_read(int handle, int64_t offset, void* buffer, int64_t count, int64_t* done) {
     auto* bytes = static_cast<uint8_t*>(buffer);
-    if (record->com_port) return serial_read(slot, bytes, count, done);
-    if (position >= 0) record->byte_position = static_cast<uint64_t>(position);
-    HANDLE handle = handle_of(slot);
-    int64_t got = 0;
-    DWORD error = 0;
-    if (!seek_to(handle, record->byte_position)) error = GetLastError();
-    while (!error && got < count) {
-        const int64_t left = count - got;
-        const DWORD chunk = left > (1 << 30) ? (1u << 30) : static_cast<DWORD>(left);
+    *done = 0;
+    if (offset < 0) {
+        // A pipe: nothing waiting would block the program thread.
+        DWORD waiting = 0;
+        if (PeekNamedPipe(handle_of(handle), nullptr, 0, nullptr, &waiting, nullptr)) {
+            if (waiting == 0) return kWouldBlock;
+        } else if (GetLastError() == ERROR_BROKEN_PIPE) {
+            return 0;  // the writer is gone: the end
+        }
         DWORD n = 0;
-        if (!ReadFile(handle, bytes + got, chunk, &n, nullptr)) {
-            error = GetLastError();
-            break;
+        if (ReadFile(handle_of(handle), bytes, chunk_of(count), &n, nullptr)) return *done = n, 0;
+        return GetLastError() == ERROR_BROKEN_PIPE ? 0 : transfer_error_code(static_cast<int>(GetLastError()));
+    }
+    while (*done < count) {
+        OVERLAPPED at = at_offset(offset + *done);
+        DWORD n = 0;
+        if (!ReadFile(handle_of(handle), bytes + *done, chunk_of(count - *done), &n, &at)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_HANDLE_EOF) break;
+            return transfer_error_code(static_cast<int>(error));
         }
         if (n == 0) break;
-        got += n;
+        *done += n;
     }
-    record->byte_position += static_cast<uint64_t>(got);
-    if (done) *done = got;
-    if (error) return transfer_error_code(static_cast<int>(error));
-    if (got < count) {
-        std::memset(bytes + got, 0, static_cast<size_t>(count - got));
-        record->eof_hit = 1;
-        return kShortRead;
-    }
-    record->eof_hit = 0;
     return 0;
 }
 
-int32_t os_write(int32_t slot, int64_t position, const void* buffer, int64_t count, int64_t* done) {
-    if (done) *done = 0;
-    file_record* record = file_slot_record(slot);
-    if (!record || !record->in_use) return kSlotNotInUse;
-    if (record->is_screen) return kBadArgument;
-    if (!record->can_write) return kNoAccess;
-    if (count < 0 || position < -1) return kBadArgument;
-    if (record->com_port) {
-        return serial_write(slot, static_cast<const uint8_t*>(buffer), count, done);
-    }
-    if (position >= 0) record->byte_position = static_cast<uint64_t>(position);
-    HANDLE handle = handle_of(slot);
-    if (!seek_to(handle, record->byte_position)) {
-        return transfer_error_code(static_cast<int>(GetLastError()));
-    }
+int32_t os_file_write(int handle, int64_t offset, const void* buffer, int64_t count,
+                      int64_t* done) {
     const auto* bytes = static_cast<const uint8_t*>(buffer);
-    int64_t written = 0;
-    while (written < count) {
-        const int64_t left = count - written;
-        const DWORD chunk = left > (1 << 30) ? (1u << 30) : static_cast<DWORD>(left);
+    *done = 0;
+    while (*done < count) {
+        OVERLAPPED at = at_offset(offset + *done);
         DWORD n = 0;
-        if (!WriteFile(handle, bytes + written, chunk, &n, nullptr)) {
-            // Part of the bytes went out before the failure: the write came short.
-            if (done) *done = written;
-            return written > 0 ? kShortWrite : transfer_error_code(static_cast<int>(GetLastError()));
+        if (!WriteFile(handle_of(handle), bytes + *done, chunk_of(count - *done), &n,
+                       offset < 0 ? nullptr : &at)) {
+            const DWORD error = GetLastError();
+            return *done > 0 ? kShortWrite : transfer_error_code(static_cast<int>(error));
         }
         if (n == 0) break;
-        written += n;
-        record->byte_position += n;
+        *done += n;
     }
-    if (done) *done = written;
-    return written < count ? kShortWrite : 0;
+    return *done < count ? kShortWrite : 0;
 }
 
-int32_t os_seek(int32_t slot, int64_t offset) {
-    file_record* record = file_slot_record(slot);
-    if (!record || !record->in_use) return kSlotNotInUse;
-    if (offset < 0) return kBadArgument;
-    if (record->is_screen || record->com_port) return kNoAccess;
-    record->byte_position = static_cast<uint64_t>(offset);
-    return 0;
-}
+void os_file_wait(int, bool, int32_t ms) { Sleep(ms > 10 ? 10 : static_cast<DWORD>(ms < 0 ? 0 : ms)); }
 
-int64_t os_size(int32_t slot) {
-    file_record* record = file_slot_record(slot);
-    if (!record || !record->in_use) return kSlotNotInUse;
-    if (record->is_screen) return kBadArgument;
+int64_t os_file_size(int handle) {
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(handle_of(slot), &size)) return kNoAccess;
+    if (!GetFileSizeEx(handle_of(handle), &size)) return kNoAccess;
     return static_cast<int64_t>(size.QuadPart);
 }
 
-int32_t os_close(int32_t slot) {
-    file_record* record = file_slot_record(slot);
-    if (!record || !record->in_use) return kSlotNotInUse;
-    if (record->com_port) {
-        serial_close(slot);
-    } else if (!record->is_screen && file_handles[static_cast<size_t>(slot)] != -1) {
-        CloseHandle(handle_of(slot));  // the system drops the handle's LOCK ranges with it
-    }
-    free_file_slot(slot);
-    return 0;
+void os_file_close(int handle) {
+    if (handle != -1) CloseHandle(handle_of(handle));  // the system drops its LOCK ranges with it
 }

@@ -3,6 +3,7 @@
 #include <io.h>
 #include <mmsystem.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -90,7 +91,52 @@ void start_named_thread(void (*entry)(), const char*) {
     thread.detach();
 }
 
-// There is no X display on Windows: the window always opens, and never goes away under us.
+bool read_wall_clock_second(WallClockSecond* second) {
+    constexpr int64_t kUnixEpochIn100ns = 116444736000000000LL;  // 1970 in FILETIME's units
+    constexpr int64_t kTightPair100ns = 1000;                    // readings 0.1 ms apart at most
+    for (int attempt = 0;; ++attempt) {
+        // The monotonic reading lies between two wall-clock readings: their middle is the wall
+        // time at that reading. A second that changes between them reports none: read again.
+        FILETIME before_time, after_time;
+        GetSystemTimeAsFileTime(&before_time);
+        const auto now = std::chrono::steady_clock::now();
+        GetSystemTimeAsFileTime(&after_time);
+        auto value = [](const FILETIME& t) {
+            return static_cast<int64_t>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) -
+                   kUnixEpochIn100ns;
+        };
+        const int64_t before = value(before_time), after = value(after_time);
+        if (before < 0) return false;
+        if (before / 10000000 != after / 10000000) continue;
+        if (after - before > kTightPair100ns && attempt < 1000) continue;
+        const int64_t into_second_ns = ((before % 10000000) + (after % 10000000)) / 2 * 100;
+        const int64_t since_start_ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(now - process_start).count();
+        second->epoch_seconds = before / 10000000;
+        const int64_t ms = since_start_ns - into_second_ns;
+        // Rounded down as clock_ms() rounds, also below zero.
+        second->started_at_ms = ms >= 0 ? ms / 1000000 : -((-ms + 999999) / 1000000);
+        return true;
+    }
+}
+
+// There is no X display on Windows: the window always opens, and its display never goes away.
 std::string x_display_name(int, char**) { return {}; }
 bool x_display_reachable(const std::string&) { return true; }
-void set_display_lost_handler(DisplayLostHandler) {}
+bool x_display_gone(int) { return false; }
+
+namespace {
+// Set once at start-up; read by the first thread that reports a loss.
+DisplayLostHandler lost_handler = nullptr;
+std::atomic<bool> display_lost{false};
+}  // namespace
+
+void set_display_lost_handler(DisplayLostHandler handler) { lost_handler = handler; }
+
+void report_display_lost() {
+    if (!display_lost.exchange(true, std::memory_order_acq_rel) && lost_handler) lost_handler();
+    for (;;) Sleep(INFINITE);
+}
+
+// Windows' GL set-up has no server to lose underneath it.
+void run_guarded_window_set_up(void (*set_up)()) { set_up(); }

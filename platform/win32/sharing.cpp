@@ -3,6 +3,8 @@
 // no checks of its own; OPEN's denials are CreateFile's share modes (os_layer.cpp).
 #include <windows.h>
 
+#include <vector>
+
 #include "files/private/file_records.h"
 #include "files/private/sharing.h"
 
@@ -37,6 +39,34 @@ int32_t lock_error() {
 int32_t share_attach(int32_t, int, const std::string&) { return 0; }
 void share_detach(int32_t) {}
 int32_t share_check_transfer(int32_t, int64_t, int64_t, bool) { return 0; }
+
+// How much of [position, position + count) can be read before bytes another opener has
+// LOCKed: Windows refuses a whole read that touches them, so the longest readable start is
+// found by halving. Only reads are asked about (the read-ahead's fills).
+int64_t share_unlocked_length(int32_t slot, int64_t position, int64_t count, bool) {
+    static std::vector<uint8_t> scratch;
+    auto readable = [&](int64_t length) {
+        if (length <= 0) return true;
+        scratch.resize(static_cast<size_t>(length));
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(static_cast<uint64_t>(position));
+        at.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(position) >> 32);
+        DWORD n = 0;
+        return ReadFile(handle_of(slot), scratch.data(), static_cast<DWORD>(length), &n, &at) ||
+               GetLastError() != ERROR_LOCK_VIOLATION;
+    };
+    if (count > (1 << 30)) count = 1 << 30;
+    if (readable(count)) return count;
+    int64_t good = 0, bad = count;
+    while (bad - good > 1) {
+        const int64_t middle = good + (bad - good) / 2;
+        (readable(middle) ? good : bad) = middle;
+    }
+    return good;
+}
+
+// Windows' share modes and locks guard what other openers write; the layer cannot see them.
+bool share_others_may_write(int32_t) { return true; }
 
 int32_t share_lock_range(int32_t slot, int64_t start, int64_t end) {
     if (end > kShareMarkerBase - 1) end = kShareMarkerBase - 1;  // "the whole file"
