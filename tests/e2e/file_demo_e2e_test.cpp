@@ -111,6 +111,43 @@ TEST_F(FileDemoE2E, SecondCopyMeetsTheFirstOnesLock) {
     EXPECT_EQ(third.wait_exit(), 0);
 }
 
+// Two copies side by side: the first opens a file FOR BINARY LOCK READ WRITE, so the second's
+// OPEN of it is refused with error 70 until the first has closed it.
+TEST_F(FileDemoE2E, SecondCopyIsKeptOutByTheFirstOnesLockClause) {
+    const std::string file = folder_ + "/kept.dat";
+    ASSERT_TRUE(driver.start(kFileDemo, {"DENY", file}));
+    DecodedScreen screen;
+    ASSERT_TRUE(driver.wait_for_text("Opened, others kept out", &screen)) << screen.text();
+
+    ScreenDriver second;
+    KELDORA_E2E_SETUP(second);
+    ASSERT_TRUE(second.start(kFileDemo, {"DENY", file}));
+    Window dialog = second.session.find_window("Unhandled Error #70", ScreenDriver::kTimeoutMs);
+    ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(second.dialog_takes_focus(dialog));
+    ASSERT_TRUE(second.session.press_key(XK_y));
+    ASSERT_TRUE(second.wait_for_text("Error 70", &screen)) << screen.text();
+    ASSERT_TRUE(second.wait_for_text("?", &screen)) << screen.text();
+    ASSERT_TRUE(second.type("\n"));
+    ASSERT_TRUE(second.wait_for_text("Press any key to continue", &screen)) << screen.text();
+    ASSERT_TRUE(second.type("x"));
+    EXPECT_EQ(second.wait_exit(), 0);
+
+    ASSERT_TRUE(driver.type("\n"));
+    ASSERT_TRUE(driver.wait_for_text("Press any key to continue", &screen)) << screen.text();
+    ASSERT_TRUE(driver.type("x"));
+    EXPECT_EQ(driver.wait_exit(), 0);
+
+    ScreenDriver third;
+    KELDORA_E2E_SETUP(third);
+    ASSERT_TRUE(third.start(kFileDemo, {"DENY", file}));
+    ASSERT_TRUE(third.wait_for_text("Opened, others kept out", &screen)) << screen.text();
+    ASSERT_TRUE(third.type("\n"));
+    ASSERT_TRUE(third.wait_for_text("Press any key to continue", &screen)) << screen.text();
+    ASSERT_TRUE(third.type("x"));
+    EXPECT_EQ(third.wait_exit(), 0);
+}
+
 // A start by CHAIN: the hand-over file in the program's folder names the folder to continue in;
 // the program shows the shortened COMMAND$ and the new folder, and the file is gone.
 TEST_F(FileDemoE2E, ChainedStartMovesToTheHandedOverFolder) {
