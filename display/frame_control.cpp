@@ -9,3 +9,4 @@ std::atomic<uint32_t> blink_counter{0};
 std::atomic<bool> frame_produced{false};
 std::atomic<bool> screen_hidden{false};
 std::atomic<bool> page_dirty{false};
+std::atomic<bool> transcript_page_changed{false};
