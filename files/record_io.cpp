@@ -28,13 +28,15 @@ bool starts_with_nocase(const std::string& text, const char* prefix) {
 int32_t open_with_fall_back(const std::string& path, file_record& record, int32_t creation,
                             int* handle) {
     const bool create = creation != kOpenExisting;
-    int32_t code = os_file_open(path, record.can_read, record.can_write, create, handle);
+    const bool deny_read = record.deny_read, deny_write = record.deny_write;
+    int32_t code =
+        os_file_open(path, record.can_read, record.can_write, create, deny_read, deny_write, handle);
     if (code == 0 || creation != kOpenOrCreateFallBack) return code;
-    if (os_file_open(path, true, false, create, handle) == 0) {
+    if (os_file_open(path, true, false, create, deny_read, deny_write, handle) == 0) {
         record.can_write = 0;
         return 0;
     }
-    if (os_file_open(path, false, true, create, handle) == 0) {
+    if (os_file_open(path, false, true, create, deny_read, deny_write, handle) == 0) {
         record.can_read = 0;
         return 0;
     }

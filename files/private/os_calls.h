@@ -19,7 +19,10 @@ struct os_file_info {
 // Opens without ever waiting (a FIFO without a peer, a terminal line): a folder and a FIFO asked
 // for reading and writing at once (its own reads would wait for its own writes) are refused with
 // kAccessDenied, a FIFO for writing without a reader with kDeviceUnavailable.
-int32_t os_file_open(const std::string& path, bool read, bool write, bool create, int* handle);
+// deny_read and deny_write are OPEN's lock clause, for a system that enforces it itself as it
+// opens (Windows' share modes); elsewhere the sharing locks of sharing.h do that work.
+int32_t os_file_open(const std::string& path, bool read, bool write, bool create, bool deny_read,
+                     bool deny_write, int* handle);
 bool os_file_describe(int handle, os_file_info* info);
 int32_t os_file_truncate(int handle);  // to zero length
 // Positioned (offset >= 0): reads until count or the end of the file. Stream (offset -1): one

@@ -92,7 +92,8 @@ int32_t transfer_error_code(int error_number) {
     }
 }
 
-int32_t os_file_open(const std::string& path, bool read, bool write, bool create, int* handle) {
+int32_t os_file_open(const std::string& path, bool read, bool write, bool create,
+                     bool /*deny_read*/, bool /*deny_write*/, int* handle) {
     *handle = -1;
     const int fd = ::open(path.c_str(), open_flags(read, write, create), 0666);
     if (fd < 0) return open_error_code(errno, path.c_str());

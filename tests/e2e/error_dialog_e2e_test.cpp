@@ -24,10 +24,13 @@ class ErrorDialogE2E : public ::testing::Test {
         for (const ExpectedBox& box : boxes) {
             Window dialog = driver.session.find_window(box.caption, ScreenDriver::kTimeoutMs);
             ASSERT_NE(dialog, 0u) << box.caption;
-            EXPECT_EQ(driver.session.window_property_text(dialog, "_KELDORA_MESSAGE_TEXT"),
-                      box.text)
-                << box.caption;
-            ASSERT_TRUE(driver.session.wait_for_focus(dialog, ScreenDriver::kTimeoutMs));
+            // The X11 box carries its text as a property; Windows' own box has none to read.
+            if (XSession::windows_build().empty()) {
+                EXPECT_EQ(driver.session.window_property_text(dialog, "_KELDORA_MESSAGE_TEXT"),
+                          box.text)
+                    << box.caption;
+            }
+            ASSERT_TRUE(driver.dialog_takes_focus(dialog));
             ASSERT_TRUE(driver.session.press_key(box.answer)) << box.caption;
             // The same caption may come again; wait until this box is gone.
             for (int i = 0; i < 200 && driver.session.find_window(box.caption, 0) == dialog; ++i) {
@@ -78,7 +81,7 @@ TEST_F(ErrorDialogE2E, EscapeAndTheCloseButtonLeaveTheBoxOpen) {
     if (!XSession::window_manager_available()) GTEST_SKIP() << "openbox is not installed";
     ASSERT_TRUE(driver.session.start_window_manager()) << driver.session.error();
     ASSERT_TRUE(driver.start(kErrorDemo, {"continue"}));
-    const Window box = driver.session.find_window("Unhandled Error #5", ScreenDriver::kTimeoutMs);
+    Window box = driver.session.find_window("Unhandled Error #5", ScreenDriver::kTimeoutMs);
     ASSERT_NE(box, 0u);
     // openbox may give the focus to the game's window when it maps it after the box: the keys
     // go to the box as a player's click on it would send them.
@@ -86,7 +89,13 @@ TEST_F(ErrorDialogE2E, EscapeAndTheCloseButtonLeaveTheBoxOpen) {
     ASSERT_TRUE(driver.session.press_key(XK_Escape));
     ASSERT_TRUE(driver.session.close_window(box));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(driver.session.find_window("Unhandled Error #5", 0), box);
+    if (XSession::windows_build().empty()) {
+        EXPECT_EQ(driver.session.find_window("Unhandled Error #5", 0), box);
+    } else {
+        // Wine closes a Yes/No box on Escape and the close button; the runtime asks again.
+        box = driver.session.find_window("Unhandled Error #5", ScreenDriver::kTimeoutMs);
+        EXPECT_NE(box, 0u);
+    }
     EXPECT_EQ(driver.wait_exit(0), XSession::kTimedOut) << "the program waits for an answer";
     ASSERT_TRUE(driver.session.focus(box));
     ASSERT_TRUE(driver.session.press_key(XK_y));
@@ -121,6 +130,8 @@ ScreenRect screen_rect(XSession& session, Window window) {
 // the box is up comes back to the box. With and without a window manager;
 // a second box comes up the same way after the first is answered.
 TEST_F(ErrorDialogE2E, TheBoxOpensOverTheGameWindowWithTheKeyboard) {
+    // Windows' own box is placed by Windows, and Wine on a bare X server moves no X focus.
+    if (!XSession::windows_build().empty()) GTEST_SKIP() << "the X11 box's placement and grab";
     for (const bool managed : {false, true}) {
         SCOPED_TRACE(managed ? "openbox" : "no window manager");
         if (managed) {

@@ -4,6 +4,7 @@
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -35,7 +36,7 @@ class FileDemoE2E : public ::testing::Test {
     void answer(const std::string& caption) {
         Window dialog = driver.session.find_window(caption, ScreenDriver::kTimeoutMs);
         ASSERT_NE(dialog, 0u) << caption;
-        ASSERT_TRUE(driver.session.wait_for_focus(dialog, ScreenDriver::kTimeoutMs));
+        ASSERT_TRUE(driver.dialog_takes_focus(dialog));
         ASSERT_TRUE(driver.session.press_key(XK_y)) << caption;
         for (int i = 0; i < 200 && driver.session.find_window(caption, 0) == dialog; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -85,7 +86,7 @@ TEST_F(FileDemoE2E, SecondCopyMeetsTheFirstOnesLock) {
     ASSERT_TRUE(second.start(kFileDemo, {"LOCK", file}));
     Window dialog = second.session.find_window("Unhandled Error #70", ScreenDriver::kTimeoutMs);
     ASSERT_NE(dialog, 0u);
-    ASSERT_TRUE(second.session.wait_for_focus(dialog, ScreenDriver::kTimeoutMs));
+    ASSERT_TRUE(second.dialog_takes_focus(dialog));
     ASSERT_TRUE(second.session.press_key(XK_y));
     ASSERT_TRUE(second.wait_for_text("Error 70", &screen)) << screen.text();
     EXPECT_EQ(screen.trimmed_row(1), "Shared file demonstration");
@@ -110,12 +111,52 @@ TEST_F(FileDemoE2E, SecondCopyMeetsTheFirstOnesLock) {
     EXPECT_EQ(third.wait_exit(), 0);
 }
 
+// Two copies side by side: the first opens a file FOR BINARY LOCK READ WRITE, so the second's
+// OPEN of it is refused with error 70 until the first has closed it.
+TEST_F(FileDemoE2E, SecondCopyIsKeptOutByTheFirstOnesLockClause) {
+    const std::string file = folder_ + "/kept.dat";
+    ASSERT_TRUE(driver.start(kFileDemo, {"DENY", file}));
+    DecodedScreen screen;
+    ASSERT_TRUE(driver.wait_for_text("Opened, others kept out", &screen)) << screen.text();
+
+    ScreenDriver second;
+    KELDORA_E2E_SETUP(second);
+    ASSERT_TRUE(second.start(kFileDemo, {"DENY", file}));
+    Window dialog = second.session.find_window("Unhandled Error #70", ScreenDriver::kTimeoutMs);
+    ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(second.dialog_takes_focus(dialog));
+    ASSERT_TRUE(second.session.press_key(XK_y));
+    ASSERT_TRUE(second.wait_for_text("Error 70", &screen)) << screen.text();
+    ASSERT_TRUE(second.wait_for_text("?", &screen)) << screen.text();
+    ASSERT_TRUE(second.type("\n"));
+    ASSERT_TRUE(second.wait_for_text("Press any key to continue", &screen)) << screen.text();
+    ASSERT_TRUE(second.type("x"));
+    EXPECT_EQ(second.wait_exit(), 0);
+
+    ASSERT_TRUE(driver.type("\n"));
+    ASSERT_TRUE(driver.wait_for_text("Press any key to continue", &screen)) << screen.text();
+    ASSERT_TRUE(driver.type("x"));
+    EXPECT_EQ(driver.wait_exit(), 0);
+
+    ScreenDriver third;
+    KELDORA_E2E_SETUP(third);
+    ASSERT_TRUE(third.start(kFileDemo, {"DENY", file}));
+    ASSERT_TRUE(third.wait_for_text("Opened, others kept out", &screen)) << screen.text();
+    ASSERT_TRUE(third.type("\n"));
+    ASSERT_TRUE(third.wait_for_text("Press any key to continue", &screen)) << screen.text();
+    ASSERT_TRUE(third.type("x"));
+    EXPECT_EQ(third.wait_exit(), 0);
+}
+
 // A start by CHAIN: the hand-over file in the program's folder names the folder to continue in;
 // the program shows the shortened COMMAND$ and the new folder, and the file is gone.
 TEST_F(FileDemoE2E, ChainedStartMovesToTheHandedOverFolder) {
     char name[16];
     std::snprintf(name, sizeof name, "chain%03d.tmp", static_cast<int>(getpid() % 1000));
-    const std::string hand_over_path = KELDORA_BINARY_DIR "/tests/" + std::string(name);
+    // The hand-over file lies in the program's own folder, which the Windows build has apart.
+    const std::string windows = XSession::windows_build();
+    const std::string hand_over_path =
+        (windows.empty() ? std::string(KELDORA_BINARY_DIR) : windows) + "/tests/" + name;
     {
         std::ofstream out(hand_over_path, std::ios::binary);
         out << int32_bytes(1) << int32_bytes(static_cast<int32_t>(folder_.size())) << folder_
@@ -125,7 +166,13 @@ TEST_F(FileDemoE2E, ChainedStartMovesToTheHandedOverFolder) {
     DecodedScreen screen;
     ASSERT_TRUE(driver.wait_for_text("FOLDER=", &screen)) << screen.text();
     EXPECT_EQ(screen.trimmed_row(1), "COMMAND$=[alpha]");
-    EXPECT_EQ(screen.trimmed_row(2), "FOLDER=[" + folder_ + "]");
+    // Wine shows a Linux folder on its drive Z:, with Windows' separators.
+    std::string shown = folder_;
+    if (!windows.empty()) {
+        std::replace(shown.begin(), shown.end(), '/', '\\');
+        shown = "Z:" + shown;
+    }
+    EXPECT_EQ(screen.trimmed_row(2), "FOLDER=[" + shown + "]");
     EXPECT_FALSE(std::filesystem::exists(hand_over_path));
     std::filesystem::remove(hand_over_path);
 }

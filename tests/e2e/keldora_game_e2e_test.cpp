@@ -134,6 +134,8 @@ class KeldoraGameE2E : public ::testing::Test {
 // The window a dock matches to the menu entry: its class is the entry's StartupWMClass, its
 // icon the entry's picture (the 32-pixel one compared pixel for pixel), its title "Untitled".
 TEST_F(KeldoraGameE2E, TheWindowCarriesTheMenuEntrysClassAndIcon) {
+    // WM_CLASS and the icon name the Linux menu entry; Wine names its windows itself.
+    if (!XSession::windows_build().empty()) GTEST_SKIP() << "the X11 window's identity";
     ASSERT_NO_FATAL_FAILURE(start_game());
     XSession& x = driver.session;
     EXPECT_EQ(x.window_property_text(driver.window, "WM_NAME"), "Untitled");

@@ -83,6 +83,14 @@ class ScreenDriver {
 
     bool type(const std::string& text) { return session.focus(window) && session.type_text(text); }
 
+    // Waits until a dialog the program opened has the keyboard. Wine on a bare X server does
+    // not move the X focus to a new message box: there the test gives it the focus, as the
+    // player's click on it would.
+    bool dialog_takes_focus(Window dialog) {
+        if (!XSession::windows_build().empty() && !session.focus(dialog)) return false;
+        return session.wait_for_focus(dialog, kTimeoutMs);
+    }
+
     int wait_exit(int timeout_ms = kTimeoutMs) { return session.wait_exit(timeout_ms); }
 };
 

@@ -68,6 +68,10 @@ TEST_F(ShutdownE2E, EveryWayOutEndsWithinASecondWithItsExitCode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Windows has no SIGTERM or SIGHUP to send; Wine turns SIGINT into the console's Ctrl+C.
+        if (!XSession::windows_build().empty() && c.way == Way::Signal && c.signal != SIGINT) {
+            continue;
+        }
         driver.session.kill_program();
         ASSERT_TRUE(driver.start(kBusyDemo, {c.mode}));
         ASSERT_TRUE(driver.wait_for_text("Busy"));

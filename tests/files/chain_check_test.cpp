@@ -42,7 +42,7 @@ class ChainCheckTest : public FilesTest {
         string_assign(command_line,
                       string_from_bytes(text.data(), static_cast<int32_t>(text.size())));
     }
-    std::string current_folder() const { return std::filesystem::current_path().string(); }
+    std::string current_folder() const { return std::filesystem::current_path().generic_string(); }
     std::string start_folder_;
 };
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <deque>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "files/files.h"
 #include "host/control.h"
 #include "strings/strings.h"
+#include "tests/support/temp_folder.h"
 
 class FilesTest : public ::testing::Test {
   protected:
@@ -24,9 +24,8 @@ class FilesTest : public ::testing::Test {
         errors_reset_for_tests();
         control_reset_for_tests();
         files_init();
-        char pattern[] = "/tmp/files_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        folder_ = make_temporary_folder("files_test");
+        ASSERT_FALSE(folder_.empty());
         mark_ = temp_top;
     }
     void TearDown() override {

@@ -1,7 +1,5 @@
 // OPEN, CLOSE and FREEFILE on real files: the errors each situation raises and what the
 // modes do to the file's bytes.
-#include <sys/stat.h>
-
 #include "tests/files/files_fixture.h"
 
 namespace {
@@ -10,8 +8,8 @@ using OpenCloseTest = FilesTest;
 
 TEST_F(OpenCloseTest, OpenFailuresRaiseTheirErrors) {
     write_file("present.txt", "x");
-    mkdir(path("folder").c_str(), 0755);
-    setenv("KELDORA_COM1", path("no-such-port").c_str(), 1);
+    std::filesystem::create_directory(path("folder"));
+    set_environment("KELDORA_COM1", path("no-such-port").c_str());
     struct Case {
         const char* what;
         std::string file;
@@ -42,7 +40,7 @@ TEST_F(OpenCloseTest, OpenFailuresRaiseTheirErrors) {
         EXPECT_EQ(take_error(), c.error) << c.what;
         EXPECT_EQ(free_file_number(), 1) << c.what << ": a failed OPEN leaves the number free";
     }
-    unsetenv("KELDORA_COM1");
+    set_environment("KELDORA_COM1", nullptr);
     open_file(string_from_text(""), kOpenOutput, 0, 0, 1, 0, false);
     EXPECT_EQ(take_error(), 64) << "empty name";
     open_file(string_from_bytes("a\0b", 3), kOpenOutput, 0, 0, 1, 0, false);
@@ -130,6 +128,7 @@ TEST_F(OpenCloseTest, AccessClausesAndLockClausesAreKept) {
     EXPECT_EQ(take_error(), 5);
     file_lock(1, 0, -5, 2);
     EXPECT_EQ(take_error(), 5);
+    close_file(1, true);  // LOCK READ WRITE keeps every other opener out until then
     EXPECT_EQ(read_file("f.bin"), "abc");
 }
 

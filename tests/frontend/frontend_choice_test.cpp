@@ -76,6 +76,9 @@ TEST(FrontendChoice, RequestDisplayTerminalAndTerminalType) {
 }
 
 TEST(FrontendChoice, TerminalTypesWithCursorAddressing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no terminfo, and no terminal front-end to want it";
+#endif
     EXPECT_TRUE(terminal_type_addresses_cursor("xterm"));
     EXPECT_TRUE(terminal_type_addresses_cursor("tmux-256color"));
     EXPECT_TRUE(terminal_type_addresses_cursor("linux"));

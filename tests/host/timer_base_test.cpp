@@ -12,6 +12,7 @@
 #include "host/host.h"
 #include "host/low_memory.h"
 #include "platform/platform.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -43,14 +44,14 @@ class UtcZone {
         const char* zone = std::getenv("TZ");
         had_zone_ = zone != nullptr;
         if (had_zone_) saved_ = zone;
-        setenv("TZ", "UTC", 1);
+        set_environment("TZ", "UTC");
         tzset();
     }
     ~UtcZone() {
         if (had_zone_) {
-            setenv("TZ", saved_.c_str(), 1);
+            set_environment("TZ", saved_.c_str());
         } else {
-            unsetenv("TZ");
+            set_environment("TZ", nullptr);
         }
         tzset();
     }

@@ -3,7 +3,6 @@
 #include "program/file_statements.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "files/files.h"
 #include "tests/support/runtime_reset.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -20,9 +20,8 @@ class FileStatementsTest : public ::testing::Test {
     void SetUp() override {
         reset_runtime_for_tests();
         files_init();
-        char pattern[] = "/tmp/file_statements_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        folder_ = make_temporary_folder("file_statements");
+        ASSERT_FALSE(folder_.empty());
         file_ = folder_ + "/out.txt";
         mark_ = temp_top;
     }

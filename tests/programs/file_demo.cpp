@@ -2,6 +2,8 @@
 // INPUT #, READs DATA, and provokes file errors (62, 55, 63, 53), printing each error number
 // after the dialog has been answered. COMMAND$ is the path of the file it writes. It ends with
 // END while a file is still open for APPEND: END's close-all closes it.
+// With COMMAND$ "DENY path" it opens the file FOR BINARY LOCK READ WRITE and waits for an
+// INPUT line: a second copy's OPEN meanwhile shows error 70.
 // With COMMAND$ "LOCK path" it opens the file SHARED, LOCKs record 1 and waits for an INPUT
 // line before it lets go: a second copy started meanwhile shows error 70.
 #include "errors/errors.h"
@@ -57,6 +59,25 @@ void shared_file_routine(string_desc* path, int32_t mark) {
     end_program();
 }
 
+// The denying mode: OPEN path FOR BINARY LOCK READ WRITE AS #1, INPUT, END.
+void denying_file_routine(string_desc* path, int32_t mark) {
+    string_desc* answer = new_string_variable();
+    PrintStatement(mark).text("Denying file demonstration").end_line();
+    statement_end(1);
+    last_error = 0;
+    open_file(path, kOpenBinary, kAccessNone, kLockReadWrite, 1, 0, false);
+    statement_end(2);
+    if (last_error) {
+        print_last_error(mark, 3);
+    } else {
+        PrintStatement(mark).text("Opened, others kept out").end_line();
+        statement_end(4);
+    }
+    input_string_variable(answer, mark);
+    statement_end(5);
+    end_program();
+}
+
 void file_demo_routine() {
     routine_entry();
     const int32_t mark = temp_top;
@@ -64,6 +85,11 @@ void file_demo_routine() {
     string_desc* text = new_string_variable();
     float number = 0;
     string_assign(path, command_line);
+    if (string_instr(1, path, string_from_text("DENY "), false) == 1) {
+        string_assign(path, string_mid(path, 6, 0, false));
+        string_release_temps(mark, 0);
+        return denying_file_routine(path, mark);
+    }
     if (string_instr(1, path, string_from_text("LOCK "), false) == 1) {
         string_assign(path, string_mid(path, 6, 0, false));
         string_release_temps(mark, 0);

@@ -296,10 +296,27 @@ void XSession::stop_server() {
     log_path_.clear();
 }
 
+std::string XSession::windows_build() {
+    const char* build = std::getenv("KELDORA_WINDOWS_BUILD");
+    return build ? build : "";
+}
+
+std::vector<std::string> XSession::windows_build_program(const std::string& path) {
+    const std::string build = windows_build();
+    if (build.empty()) return {path};
+    // The program's name and, for the test programs, their folder: keldora or tests/NAME.
+    const size_t cut = path.find_last_of('/');
+    std::string relative = cut == std::string::npos ? path : path.substr(cut + 1);
+    if (cut != std::string::npos && cut >= 6 && path.compare(cut - 6, 6, "/tests") == 0) {
+        relative = "tests/" + relative;
+    }
+    return {"/usr/bin/wine", build + "/" + relative + ".exe"};
+}
+
 bool XSession::launch(const std::string& path, const std::vector<std::string>& args,
                       const std::string& output_path) {
     if (!ok() || program_pid_ > 0) return false;
-    std::vector<std::string> argv{path};
+    std::vector<std::string> argv = windows_build_program(path);
     argv.insert(argv.end(), args.begin(), args.end());
     program_pid_ =
         spawn({argv, environment_with_display(display_name()), -1, output_path, SIGKILL});

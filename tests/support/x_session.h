@@ -68,7 +68,9 @@ class XSession {
 
     // Starts a program with DISPLAY set to this server; false when it cannot be started or one
     // is still running. With an output path (an existing file) its stdout and stderr are
-    // appended there and its stdin is /dev/null.
+    // appended there and its stdin is /dev/null. With KELDORA_WINDOWS_BUILD set to the Windows
+    // build's folder, the program's .exe from there runs under Wine instead (the same
+    // windows, keys and pixels).
     bool launch(const std::string& path, const std::vector<std::string>& args = {},
                 const std::string& output_path = {});
     pid_t program_pid() const { return program_pid_; }
@@ -112,6 +114,11 @@ class XSession {
     WindowCapture capture(Window window);
     // Asks the window to close as a window manager would: WM_PROTOCOLS / WM_DELETE_WINDOW.
     bool close_window(Window window);
+
+    // The command that starts a program: the path itself, or wine and its Windows build.
+    static std::vector<std::string> windows_build_program(const std::string& path);
+    // The Windows build's folder when the programs run under Wine, else empty.
+    static std::string windows_build();
 
   private:
     struct KeyStroke {
