@@ -1,0 +1,89 @@
+// Memory under a mouse flood: XTest relative and absolute moves over and outside the window of
+// KELDORA (which never reads the mouse) and of the mouse demo (which reads every message).
+// Resident memory after the flood must be within 2 MB of what it was before: each raw motion
+// once left about 145 bytes in Xlib's queue, 70 MB per 500,000 motions.
+//
+// KELDORA_MOUSE_FLOOD_MOTIONS sets the flood's size (default 60,000);
+// tools/mouse_flood_memory.sh runs the full measure of 500,000.
+#include "tests/e2e/screen_driver.h"
+
+#include <X11/extensions/XTest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "tests/support/process_cpu.h"
+
+namespace {
+
+const std::string kMouseDemo = KELDORA_BINARY_DIR "/tests/mouse_demo";
+constexpr long kAllowedGrowthKib = 2048;
+
+int flood_size() {
+    const char* text = std::getenv("KELDORA_MOUSE_FLOOD_MOTIONS");
+    const int value = text ? std::atoi(text) : 0;
+    return value > 0 ? value : 60'000;
+}
+
+// Alternates relative and absolute moves; the absolute ones sweep over the window and over the
+// rest of the screen. Batches wait for the server, so that the program's queue, not the
+// flood's pace, decides what piles up.
+void flood(ScreenDriver& driver, int motions) {
+    Display* display = driver.session.display();
+    int origin_x = 0, origin_y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, driver.window, DefaultRootWindow(display), 0, 0, &origin_x,
+                          &origin_y, &child);
+    const int screen_width = DisplayWidth(display, DefaultScreen(display));
+    const int screen_height = DisplayHeight(display, DefaultScreen(display));
+    for (int sent = 0; sent < motions;) {
+        for (int i = 0; i < 1000 && sent < motions; ++i, ++sent) {
+            if (sent % 2) {
+                XTestFakeRelativeMotionEvent(display, sent % 4 == 1 ? 7 : -7, 2, CurrentTime);
+            } else if (sent % 4 == 0) {  // over the window
+                XTestFakeMotionEvent(display, DefaultScreen(display),
+                                     origin_x + (sent * 37) % 640, origin_y + (sent * 11) % 400,
+                                     CurrentTime);
+            } else {  // outside it
+                XTestFakeMotionEvent(display, DefaultScreen(display),
+                                     origin_x + 650 + (sent * 13) % (screen_width - origin_x - 660),
+                                     (sent * 7) % screen_height, CurrentTime);
+            }
+        }
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// Resident memory before and after the flood, after a warm-up flood that lets every queue and
+// cache reach its working size.
+void expect_flat_memory(const std::string& program, const std::string& shown) {
+    ScreenDriver driver;
+    KELDORA_E2E_SETUP(driver);
+    ASSERT_TRUE(driver.start(program));
+    ASSERT_TRUE(driver.wait_for_text(shown)) << driver.screen().text();
+    const pid_t pid = driver.session.program_pid();
+    flood(driver, 20'000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(scaled_ms(500)));
+    const long before = process_memory_kib(pid, "VmRSS:");
+    const int motions = flood_size();
+    flood(driver, motions);
+    std::this_thread::sleep_for(std::chrono::milliseconds(scaled_ms(500)));
+    const long after = process_memory_kib(pid, "VmRSS:");
+    std::printf("%s: resident %ld KiB before %d motions, %ld KiB after (%+ld KiB)\n",
+                program.substr(program.rfind('/') + 1).c_str(), before, motions, after,
+                after - before);
+    ASSERT_GT(before, 0);
+    EXPECT_LT(after - before, kAllowedGrowthKib);
+    EXPECT_EQ(driver.wait_exit(0), XSession::kTimedOut) << "the program ended under the flood";
+}
+
+TEST(MouseMemoryE2E, GameStaysFlatUnderAMouseFlood) {
+    expect_flat_memory(kKeldora, "Rules (Y/N)? ");
+}
+
+TEST(MouseMemoryE2E, MouseReadingProgramStaysFlatUnderAMouseFlood) {
+    expect_flat_memory(kMouseDemo, "Messages");
+}
+
+}  // namespace
