@@ -254,20 +254,26 @@ TEST_F(ConsoleTest, ScreenWithAFreedHandleIsInvalidHandle) {
     EXPECT_EQ(pending_error, 258);
 }
 
-// Stands in for the threads that read pages beside the program thread, as they run: the
-// refresh thread's blink check and the frame producer, one after another until stopped.
+// Stands in for the threads that read pages beside the program thread, flat out until
+// stopped: the refresh thread's blink check on one, the frame producer on another (the
+// terminal reads pages from two threads too).
 class PageReaders {
   public:
     PageReaders()
-        : thread_([this] {
+        : blink_checker_([this] {
               while (!stop_) {
                   if (visible_page_blinks()) ++blink_checks_;
+              }
+          }),
+          producer_([this] {
+              while (!stop_) {
                   if (produce_display_frame()) ++frames_;
               }
           }) {}
     void finish() {
         stop_ = true;
-        thread_.join();
+        blink_checker_.join();
+        producer_.join();
     }
     int frames() const { return frames_; }
     int blink_checks() const { return blink_checks_; }
@@ -275,7 +281,7 @@ class PageReaders {
   private:
     std::atomic<bool> stop_{false};
     std::atomic<int> frames_{0}, blink_checks_{0};
-    std::thread thread_;
+    std::thread blink_checker_, producer_;
 };
 
 // Rebuilds free the pages (the records are cleared, pixels of their own freed) while the

@@ -26,8 +26,10 @@ int flood_size() {
 }
 
 // Alternates relative and absolute moves; the absolute ones sweep over the window and over the
-// rest of the screen. Batches wait for the server, so that the program's queue, not the
-// flood's pace, decides what piles up.
+// rest of the screen. At most 100,000 motions a second (a real mouse makes at most 1,000), and
+// slower by the time scale for sanitized programs: a client sent events faster than it reads
+// them holds the backlog in Xlib's queue, whose elements Xlib keeps for reuse, and that is no
+// leak. The debug mouse demo keeps up with this pace; unpaced, it falls behind by thousands.
 void flood(ScreenDriver& driver, int motions) {
     Display* display = driver.session.display();
     int origin_x = 0, origin_y = 0;
@@ -51,7 +53,7 @@ void flood(ScreenDriver& driver, int motions) {
             }
         }
         XSync(display, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(scaled_ms(10)));
     }
 }
 
