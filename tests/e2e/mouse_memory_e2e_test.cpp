@@ -19,10 +19,19 @@ namespace {
 const std::string kMouseDemo = KELDORA_BINARY_DIR "/tests/mouse_demo";
 constexpr long kAllowedGrowthKib = 2048;
 
+// A sanitized program's memory is the sanitizer's (shadow memory, its own allocator): there
+// the figures are printed and the flood is small; the platform test of raw motion checks the
+// heap itself under the sanitizers.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 int flood_size() {
     const char* text = std::getenv("KELDORA_MOUSE_FLOOD_MOTIONS");
     const int value = text ? std::atoi(text) : 0;
-    return value > 0 ? value : 60'000;
+    return value > 0 ? value : kSanitized ? 10'000 : 60'000;
 }
 
 // Alternates relative and absolute moves; the absolute ones sweep over the window and over the
@@ -65,7 +74,7 @@ void expect_flat_memory(const std::string& program, const std::string& shown) {
     ASSERT_TRUE(driver.start(program));
     ASSERT_TRUE(driver.wait_for_text(shown)) << driver.screen().text();
     const pid_t pid = driver.session.program_pid();
-    flood(driver, 20'000);
+    flood(driver, kSanitized ? 2'000 : 20'000);
     std::this_thread::sleep_for(std::chrono::milliseconds(scaled_ms(500)));
     const long before = process_memory_kib(pid, "VmRSS:");
     const int motions = flood_size();
@@ -76,7 +85,7 @@ void expect_flat_memory(const std::string& program, const std::string& shown) {
                 program.substr(program.rfind('/') + 1).c_str(), before, motions, after,
                 after - before);
     ASSERT_GT(before, 0);
-    EXPECT_LT(after - before, kAllowedGrowthKib);
+    if (!kSanitized) EXPECT_LT(after - before, kAllowedGrowthKib);
     EXPECT_EQ(driver.wait_exit(0), XSession::kTimedOut) << "the program ended under the flood";
 }
 

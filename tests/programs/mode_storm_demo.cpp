@@ -1,6 +1,7 @@
 // A translated routine that changes the screen mode over and over while the cursor and text
-// blink (on the text screens): WIDTH 40, WIDTH 80, SCREEN 12, SCREEN 0, WIDTH 80, 50, WIDTH 80, 25 in turn, as many
-// changes as COMMAND$ says (10,000 without one). Then it shows "Done N changes" and ENDs.
+// blink on the text screens: WIDTH 40, WIDTH 80, SCREEN 12, SCREEN 0, WIDTH 80, 50 and
+// WIDTH 80, 25 in turn, as many changes as COMMAND$ says (10,000 without one). Then it shows
+// "Done N changes" and ENDs.
 #include <cstdlib>
 #include <string>
 
@@ -42,12 +43,13 @@ void mode_storm_routine() {
         checkpoint_if_needed(1);
         change_mode(step);
         checkpoint_if_needed(2);
-        const bool text_screen = step % 6 != 2;
-        if (text_screen) set_colors(kBlinkingYellow, 1, 0, 3);
+        // The graphics screen is only shown: drawing into it is another matter than rebuilds.
+        if (step % 6 == 2) continue;
+        set_colors(kBlinkingYellow, 1, 0, 3);
         checkpoint_if_needed(3);
         PrintStatement(mark).text("Blinking text, change").number(float(step + 1));
         checkpoint_if_needed(4);
-        if (text_screen) locate_cursor(0, 0, 1, 0, 0, 4);  // a visible, blinking cursor
+        locate_cursor(0, 0, 1, 0, 0, 4);  // a visible, blinking cursor
     }
     checkpoint_if_needed(5);
     set_width(0, 80, 25, 3);
