@@ -17,14 +17,13 @@
 //   int32  end word, 0 (not checked)
 //
 // Anything shorter or inconsistent is ignored: the program starts as if there were no tag.
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 
 #include "files/files.h"
 #include "files/private/file_records.h"
 #include "host/control.h"
+#include "platform/platform.h"
 #include "strings/strings.h"
 
 namespace {
@@ -110,9 +109,8 @@ void chain_check() {
     const bool valid = file.size >= 0 && read_hand_over(file, &folder);
     os_close(file.slot);
     if (!valid) return;
-    ::unlink(name.c_str());
-    if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
-        // A folder that has gone stays unreached; the program runs in the current one.
-    }
+    remove_file(name);
+    // A folder that has gone stays unreached; the program runs in the current one.
+    if (!folder.empty()) change_directory(folder);
     shorten_command_line(line);
 }

@@ -1,10 +1,9 @@
 // COMMAND$ and the move to the executable's folder at start-up.
-#include <unistd.h>
-
 #include <string>
 
 #include "host/control.h"
 #include "host/host.h"
+#include "platform/platform.h"
 #include "strings/strings.h"
 
 // The folder is the path up to its last '\' or '/' (cut before it) or ':' (cut after it, so
@@ -22,7 +21,7 @@ void change_to_executable_folder(const char* executable_path) {
             break;
         }
     }
-    if (chdir(path.c_str()) != 0) return;
+    change_directory(path);
 }
 
 void build_command_line(int argc, char** argv) {

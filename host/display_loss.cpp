@@ -1,9 +1,6 @@
 // The end of the process when the X server goes away: files closed, one line, exit code 1.
 #include "host/private/display_loss.h"
 
-#include <errno.h>
-#include <unistd.h>
-
 #include <string>
 
 #include "host/host.h"
@@ -13,9 +10,7 @@ namespace {
 
 // Nothing here may touch an X connection: they all died with the server.
 void end_after_display_loss() {
-    const std::string line =
-        std::string(program_invocation_short_name) + ": the connection to the X display was lost\n";
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+    write_to_stderr(program_short_name() + ": the connection to the X display was lost\n");
     finish_shutdown(1);  // closes the files once, whichever way out started first
 }
 

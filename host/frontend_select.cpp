@@ -1,8 +1,6 @@
 // The two front-ends as the host sees them, and the choice between them at start-up.
 #include "host/private/frontend_select.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -49,7 +47,7 @@ const Frontend* select_frontend(int* argc, char** argv) {
             refuse("keldora: KELDORA_FRONTEND must be \"window\" or \"terminal\"");
         }
     }
-    const bool tty = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    const bool tty = standard_streams_are_terminal();
     // Honours "-display NAME" as the window will.
     const bool display =
         request == FrontendRequest::Automatic && x_display_reachable(x_display_name(*argc, argv));

@@ -1,8 +1,4 @@
 // Process start-up: the runtime's tables in a fixed order, then the threads and the window.
-#include <pthread.h>
-
-#include <thread>
-
 #include "console/console.h"
 #include "display/fonts.h"
 #include "display/frame_pool.h"
@@ -22,19 +18,13 @@
 
 namespace {
 
-// Named so that per-thread figures (top -H, /proc/PID/task) say which thread is which.
-void start_thread(void (*entry)(), const char* name) {
-    std::thread thread(entry);
-    pthread_setname_np(thread.native_handle(), name);
-    thread.detach();
-}
-
 TranslatedRoutine translated_routine = nullptr;
 void run_translated_routine() { program_thread_main(translated_routine); }
 
 }  // namespace
 
 int run_program(int argc, char** argv, TranslatedRoutine routine) {
+    set_extended_precision();
     const Frontend* frontend = select_frontend(&argc, argv);
     install_display_loss_handler();
     frame_pool_init();
@@ -54,10 +44,10 @@ int run_program(int argc, char** argv, TranslatedRoutine routine) {
 
     install_shutdown_signals();
     translated_routine = routine;
-    start_thread(run_translated_routine, "program");
-    start_thread(timer_thread_main, "timer");
+    start_named_thread(run_translated_routine, "program");
+    start_named_thread(timer_thread_main, "timer");
     display_started.store(1, std::memory_order_release);
-    start_thread(refresh_thread_main, "refresh");
+    start_named_thread(refresh_thread_main, "refresh");
     if (frontend->reads_desktop_keyboard) watch_lock_keys();
     frontend->run(argc, argv);
     return 0;

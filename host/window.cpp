@@ -1,7 +1,6 @@
 // The freeglut window: display mode, GLEW, the callbacks and the event loop of the main thread.
 #include <GL/glew.h>
 #include <GL/freeglut.h>
-#include <GL/glx.h>
 
 #include "errors/errors.h"
 #include "host/control.h"
@@ -10,9 +9,7 @@
 #include "host/private/window_keys.h"
 #include "display/renderer.h"
 #include "input/keyboard.h"
-#include "platform/expose_hook.h"
 #include "platform/platform.h"
-#include "platform/window_placement.h"
 #include "platform/window_hooks.h"
 
 namespace {
@@ -34,18 +31,10 @@ void run_window(int argc, char** argv) {
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
     glutCreateWindow("Untitled");
 
-    // freeglut makes the new window's context current: its connection and window come from it.
-    Display* display = glXGetCurrentDisplay();
-    set_message_box_owner(static_cast<unsigned long>(glXGetCurrentDrawable()));
-    place_window_without_manager(display, static_cast<unsigned long>(glXGetCurrentDrawable()),
-                                 640, 400);
     WindowEventSink sink{};
     sink.close_requested = request_close;
     add_window_key_sink(&sink);
-    install_window_event_hooks(display, static_cast<unsigned long>(glXGetCurrentDrawable()), sink);
-    set_redraw_window(static_cast<unsigned long>(glXGetCurrentDrawable()));
-    install_expose_hook(display, static_cast<unsigned long>(glXGetCurrentDrawable()),
-                        renderer_window_exposed);
+    void* display = attach_native_window(sink, renderer_window_exposed, 640, 400);
 
     GLenum glew_status = glewInit();
     if (glew_status != GLEW_OK) alert(reinterpret_cast<const char*>(glewGetErrorString(glew_status)));

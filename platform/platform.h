@@ -22,6 +22,23 @@ void set_exit_cleanup(void (*cleanup)());
 void catch_termination_signals(void (*on_signal)(int signal));
 // Full path of the running executable, empty when it cannot be read.
 std::string executable_path();
+// Makes path the current directory; false when the system refuses (the directory stays).
+bool change_directory(const std::string& path);
+// Deletes a file; false when it could not be deleted.
+bool remove_file(const std::string& path);
+// The program's name as it was started, without its folder: for messages.
+std::string program_short_name();
+// Writes the bytes to the standard error stream at once, unbuffered. Any thread.
+void write_to_stderr(const std::string& text);
+// Whether both standard input and standard output are a terminal.
+bool standard_streams_are_terminal();
+// Starts a detached thread with the default stack size and normal priority, named so that
+// per-thread figures say which thread is which. Start-up.
+void start_named_thread(void (*entry)(), const char* name);
+// Sets the floating-point unit for the whole run: 64-bit mantissas, round to nearest, ties to
+// even. Start-up, before any other thread starts (new threads inherit it where the system
+// copies the creating thread's state; each thread entry calls it again to be sure).
+void set_extended_precision();
 // The X display the window will use: the "-display name" argument, else $DISPLAY, else "".
 std::string x_display_name(int argc, char** argv);
 // Whether an X connection to the named display opens. The first that does is kept open for

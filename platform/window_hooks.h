@@ -16,6 +16,13 @@ struct WindowEventSink {
     void (*num_lock_seen)(bool on);  // Num Lock as a keypad key's event carries it
 };
 
+// Joins the window freeglut has just made (its GL context is current) to the runtime: it owns
+// later dialogs, is placed when no window manager places it, reports its close request and
+// keys to sink, redraws on request_window_redraw, and calls exposed() for the system's own
+// exposures. Returns the native display handle that the mouse hooks take. Window thread, right
+// after the window is created.
+void* attach_native_window(const WindowEventSink& sink, void (*exposed)(), int width, int height);
+
 // Installs the hooks on the window's X connection. Window thread only, after the window exists.
 void install_window_event_hooks(void* x_display, unsigned long x_window,
                                 const WindowEventSink& sink);

@@ -1,8 +1,6 @@
 // The statement checkpoint, the array bounds check and the routine's entry steps.
 #include "program/frame.h"
 
-#include <fpu_control.h>
-
 #include <csignal>
 
 #include "errors/errors.h"
@@ -36,22 +34,12 @@ namespace {
 
 void on_floating_point_exception(int) { runtime_error(11); }
 
-// The x87 unit computes with 64-bit mantissas; long double arithmetic relies on it.
-void use_extended_precision() {
-#if defined(__i386__) || defined(__x86_64__)
-    fpu_control_t control;
-    _FPU_GETCW(control);
-    control |= _FPU_EXTENDED;
-    _FPU_SETCW(control);
-#endif
-}
-
 bool entered_before = false;
 
 }  // namespace
 
 void routine_entry() {
-    if (!entered_before) use_extended_precision();
+    if (!entered_before) set_extended_precision();
     entered_before = true;
     std::signal(SIGFPE, on_floating_point_exception);
     chain_check();

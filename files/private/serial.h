@@ -1,7 +1,7 @@
 // Serial ports COMn: the settings after the colon, the port's device and its transfers.
 #pragma once
 
-#include <termios.h>
+struct termios;  // the POSIX backend configures ports through it
 
 #include <cstdint>
 #include <string>

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/platform.h"
-#include "platform/private/message_box_x11_layout.h"
+#include "platform/x11/message_box_x11_layout.h"
 #include "tests/support/scoped_display.h"
 #include "tests/support/x_session.h"
 

@@ -1,7 +1,7 @@
 // The message box's text decoding, line wrapping and geometry, without an X server.
 #include <gtest/gtest.h>
 
-#include "platform/private/message_box_x11_layout.h"
+#include "platform/x11/message_box_x11_layout.h"
 
 namespace {
 

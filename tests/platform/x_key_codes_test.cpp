@@ -1,5 +1,5 @@
 // Runtime key codes of X keys: which key it is and what it types, under Ctrl and Num Lock.
-#include "platform/private/x_key_codes.h"
+#include "platform/x11/x_key_codes.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>

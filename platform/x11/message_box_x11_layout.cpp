@@ -1,5 +1,5 @@
 // Text decoding, line wrapping and button geometry of the X11 message box.
-#include "platform/private/message_box_x11_layout.h"
+#include "platform/x11/message_box_x11_layout.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/private/message_box_x11_layout.h"
+#include "platform/x11/message_box_x11_layout.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <X11/keysym.h>
 
 #include "platform/platform.h"
-#include "platform/private/thread_display.h"
+#include "platform/x11/thread_display.h"
 
 namespace {
 

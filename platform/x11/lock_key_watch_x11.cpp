@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/platform.h"
-#include "platform/private/thread_display.h"
+#include "platform/x11/thread_display.h"
 
 namespace {
 

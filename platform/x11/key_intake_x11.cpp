@@ -4,13 +4,13 @@
 // Ctrl+Tab like Ctrl+I. Here every key is known by what it is, each release goes to the code
 // its press had, and a focus change (which X follows with a KeymapNotify) releases the keys
 // that went up elsewhere.
-#include "platform/private/key_intake_x11.h"
+#include "platform/x11/key_intake_x11.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlibint.h>
 #include <X11/keysym.h>
 
-#include "platform/private/x_key_codes.h"
+#include "platform/x11/x_key_codes.h"
 #include "platform/window_hooks.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Runtime key codes of X keys: modifiers and the keypad by the key itself, the rest by what
 // the key types at its shift level.
-#include "platform/private/x_key_codes.h"
+#include "platform/x11/x_key_codes.h"
 
 #include <X11/keysym.h>
 

@@ -1,5 +1,5 @@
 // Each thread's own X connection, with the XKB extension looked up once when it opens.
-#include "platform/private/thread_display.h"
+#include "platform/x11/thread_display.h"
 
 #include <X11/XKBlib.h>
 

@@ -8,8 +8,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
 
-#include "platform/private/key_intake_x11.h"
-#include "platform/private/thread_display.h"
+#include "platform/x11/key_intake_x11.h"
+#include "platform/x11/thread_display.h"
 
 namespace {
 
