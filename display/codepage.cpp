@@ -109,6 +109,13 @@ int32_t codepage_find(int32_t code_point) {
     return 0;
 }
 
+int32_t codepage_byte_of(char32_t code_point) {
+    for (int32_t code = 0x80; code < 0xFF; ++code) {
+        if (codepage_table[code] == code_point) return code;
+    }
+    return -1;
+}
+
 int32_t codepage_convert(const void* input, int32_t input_bytes, TextUnits input_units,
                          void* output, int32_t output_bytes, TextUnits output_units) {
     const int32_t in_size = static_cast<int32_t>(input_units);

@@ -50,6 +50,9 @@ extern uint16_t codepage_table[256];
 int32_t codepage_set(int32_t code_point, int32_t code);
 int32_t codepage_get(int32_t code);
 int32_t codepage_find(int32_t code_point);
+// The code 0x80-0xFE that the code-page table shows as the code point, -1 when none: how a
+// character typed or pasted beyond ASCII becomes a byte. Any thread (no error is raised).
+int32_t codepage_byte_of(char32_t code_point);
 enum class TextUnits : int32_t { Codepage8 = 1, Utf16 = 2, Utf32 = 4 }; // value: bytes per unit
 // Converts input_bytes of text (rounded down to whole units) into UTF-16 or UTF-32 units ending
 // in one zero unit; 8-bit input goes through codepage_table. Output stops where the terminator

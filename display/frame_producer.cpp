@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "display/fonts.h"
 #include "display/frame_control.h"
+#include "display/page_snapshot.h"
 #include "display/renderer.h"
 #include "errors/errors.h"
 
@@ -21,6 +22,9 @@ bool note_frame_size(const screen_image& image) {
         if (!is_known_font(image.font)) return false;
         width *= font_width[image.font];
         height *= font_height[image.font];
+        note_text_cell_size(font_width[image.font], font_height[image.font]);
+    } else {
+        note_text_cell_size(0, 0);
     }
     frame_width.store(width, std::memory_order_relaxed);
     frame_height.store(height, std::memory_order_relaxed);
@@ -70,7 +74,10 @@ bool produce_display_frame() {
     bool finished = false;
     {
         const PageReadSection reading;  // no frame while a rebuild replaces the pages
-        if (reading.open()) finished = make_frame();
+        if (reading.open()) {
+            finished = make_frame();
+            serve_page_snapshot();
+        }
     }
     int32_t one_more = -1;
     auto_display.compare_exchange_strong(one_more, 0, std::memory_order_relaxed);

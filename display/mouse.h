@@ -46,6 +46,9 @@ int32_t mouse_queue_number();
 // freeglut mouse callback: button 0 left, 1 middle, 2 right; state 0 pressed, 1 released.
 // Other buttons are ignored.
 void mouse_button_callback(int button, int state, int x, int y);
+// Whether the program has read the mouse (stepped its messages or asked for its position,
+// buttons or wheel). Any thread.
+bool mouse_read_by_program();
 // freeglut wheel callback: direction above 0 presses and releases wheel up (two messages), below
 // 0 wheel down, 0 nothing.
 void mouse_wheel_callback(int wheel, int direction, int x, int y);

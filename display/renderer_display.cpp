@@ -7,6 +7,7 @@
 #include "display/private/gl_state.h"
 #include "display/private/renderer_state.h"
 #include "display/renderer.h"
+#include "display/selection.h"
 #include "host/control.h"
 
 namespace {
@@ -85,11 +86,14 @@ void draw_newest_frame() {
     }
     apply_fullscreen_request();
     compute_renderer_view();
-    if (take.is_new && !exposed && draw_only_changed_part(frame)) {
+    // A selection over the picture is drawn with the whole frame.
+    const bool selection = !selection_shown().empty();
+    if (take.is_new && !exposed && !selection && draw_only_changed_part(frame)) {
         renderer.last_rendered_sequence = produced;
         return;
     }
     draw_layers(frame, take.is_new);
+    if (selection) draw_selection_overlay();
     renderer.last_rendered_sequence = produced;
     // A paused program keeps its picture frozen on the screen; a window that lost its pixels
     // needs them back even then.

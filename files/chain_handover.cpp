@@ -104,6 +104,11 @@ void chain_check() {
                                  true, false, false, false, kOpenExisting, &file.slot);
     string_release_temps(mark, 0);
     if (code != 0) return;
+    // A FIFO or a device by that name is no hand-over file: reading it could wait for ever.
+    if (!file_slot_record(file.slot)->is_regular) {
+        os_close(file.slot);
+        return;
+    }
     file.size = os_size(file.slot);
     std::string folder;
     const bool valid = file.size >= 0 && read_hand_over(file, &folder);

@@ -9,6 +9,7 @@ void close_file_number(int32_t number) {
     const int32_t slot = file_slot_of_number(number);
     file_record* record = file_slot_record(slot);
     if (!record) return;
+    flush_print_statement(slot);
     file_number_table[static_cast<size_t>(number)] = -1;
     record->bound_number = 0;
     std::free(record->record_buffer);
@@ -25,6 +26,7 @@ void close_file(int32_t number, bool number_given) {
 
 // Runs even with an error pending: END and the shutdown sequence must close everything.
 void close_all_files() {
+    abandon_print_statement();
     for (size_t n = 1; n < file_number_table.size(); ++n) {
         close_file_number(static_cast<int32_t>(n));
     }

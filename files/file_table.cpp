@@ -4,6 +4,7 @@
 #include "errors/errors.h"
 #include "files/files.h"
 #include "files/private/file_records.h"
+#include "files/private/read_ahead.h"
 #include "files/private/sharing.h"
 
 std::vector<int32_t> file_number_table(1, -1);
@@ -22,7 +23,9 @@ void files_init() {
     file_number_table.assign(1, -1);
     file_records.clear();
     file_handles.clear();
+    file_buffers.clear();
     free_slots.clear();
+    print_statement_reset();
 }
 
 file_record* file_slot_record(int32_t slot) {
@@ -43,6 +46,7 @@ int32_t take_file_slot() {
     file_records[static_cast<size_t>(slot)] = file_record{};
     file_records[static_cast<size_t>(slot)].serial_no = ++next_serial_no;
     file_handles[static_cast<size_t>(slot)] = -1;
+    read_ahead_reset(slot);
     return slot;
 }
 
@@ -75,6 +79,8 @@ file_record* open_file_record(int32_t number, int32_t* slot_out) {
         runtime_error(52);
         return nullptr;
     }
+    // Whatever the number is used for now, the PRINT # bytes before it are in the file first.
+    flush_print_statement(slot);
     if (slot_out) *slot_out = slot;
     return record;
 }

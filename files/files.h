@@ -46,7 +46,13 @@ int32_t file_input_slot(int32_t number);
 
 // PRINT #n: writes the text, then the fill spaces and the line end the flags ask for. Any
 // formatted text (numbers, PRINT USING) reaches a file through this.
+// Outside a statement the bytes of each call go to the file in one write.
 void file_print(int32_t number, string_desc* text, bool trailing_space, bool comma, bool newline);
+// A PRINT # statement of several items: the items' bytes are gathered from begin to end (or to
+// the line end) and go to the file in one write, so that a statement is in the file whole or not
+// at all. Anything else done with the number meanwhile (LOC, LOF, ...) sends them first.
+void file_print_statement_begin(int32_t number);
+void file_print_statement_end();  // also with an error pending: the items before it are kept
 void file_line_input(int32_t number, string_desc* target);    // LINE INPUT #n
 void file_input_string(int32_t number, string_desc* target);  // INPUT #n into a string
 

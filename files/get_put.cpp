@@ -2,6 +2,7 @@
 #include "errors/errors.h"
 #include "files/files.h"
 #include "files/private/file_records.h"
+#include "files/private/read_ahead.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void file_get(int32_t number, int64_t position, void* buffer, int64_t count) {
     if (!record) return;
     if (!record->can_read) return runtime_error(75);
     if (!transfer_arguments_ok(position, buffer, count)) return;
+    read_ahead_statement_start(slot);
     const int32_t code = os_read(slot, position, buffer, count, &record->transferred);
     if (code != 0 && code != kShortRead) runtime_error(file_error_of(code));
 }

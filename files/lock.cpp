@@ -4,6 +4,7 @@
 #include "errors/errors.h"
 #include "files/files.h"
 #include "files/private/file_records.h"
+#include "files/private/read_ahead.h"
 #include "files/private/sharing.h"
 
 namespace {
@@ -37,6 +38,8 @@ void lock_or_unlock(int32_t number, int64_t a, int64_t b, int32_t passed, bool l
     if (!lock_range(*record, a, b, passed, &start, &end)) return;
     if (end < start) return runtime_error(5);  // b before a
     if (record->is_screen) return runtime_error(5);
+    // A program locks to read what is there now: nothing read ahead before counts.
+    read_ahead_drop(slot);
     const int32_t code =
         lock ? share_lock_range(slot, start, end) : share_unlock_range(slot, start, end);
     if (code != 0) runtime_error(file_error_of(code));

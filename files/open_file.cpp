@@ -97,6 +97,8 @@ void open_file(string_desc* name, int32_t mode, int32_t access, int32_t lock, in
     const int32_t code = os_open(name, read, write, deny_read, deny_write,
                                  creation_of(mode, access != kAccessNone), &slot);
     if (code < 0) return runtime_error(open_failure_error(code));
+    file_records[static_cast<size_t>(slot)].invites_writers =
+        lock == kLockShared || lock == kLockRead;
     bind_file_number(number, slot);
     if (!finish_open(slot, mode, length_given ? record_length : 128)) close_file_number(number);
 }

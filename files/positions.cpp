@@ -4,6 +4,7 @@
 #include "errors/errors.h"
 #include "files/files.h"
 #include "files/private/file_records.h"
+#include "files/private/read_ahead.h"
 
 namespace {
 
@@ -36,7 +37,12 @@ int32_t file_eof(int32_t number) {
     file_record* record = record_not_screen(number, &slot);
     if (!record) return 0;
     if (record->com_port) return serial_waiting(slot) > 0 ? 0 : -1;
+    if (record->file_mode == kModeInput && !record->is_regular && !record->is_screen) {
+        return stream_at_end(slot);  // a pipe has no size to compare with: is a byte coming?
+    }
     if (record->file_mode == kModeInput) {
+        // A byte held at the position was in the file: no need to ask for its size.
+        if (read_ahead_holds_position(slot)) return record->eof_hit ? -1 : 0;
         const int64_t size = os_size(slot);
         if (size >= 0 && record->byte_position >= static_cast<uint64_t>(size)) return -1;
     }

@@ -2,6 +2,7 @@
 #include "errors/errors.h"
 #include "files/files.h"
 #include "files/private/file_records.h"
+#include "files/private/read_ahead.h"
 
 namespace {
 
@@ -19,6 +20,12 @@ bool is_line_end(int32_t b) { return b == 13 || b == 10; }
 
 int32_t file_read_char(int32_t slot) {
     uint8_t byte = 0;
+    // The held byte at the position is what a read there would give; Ctrl+Z is left to the
+    // full path.
+    if (static_cast<size_t>(slot) < file_buffers.size() && read_ahead_byte(slot, &byte)) {
+        if (byte != 26) return byte;
+        --file_records[static_cast<size_t>(slot)].byte_position;
+    }
     const int32_t code = os_read(slot, -1, &byte, 1, nullptr);
     if (code == kShortRead) return kEnd;
     if (code != 0) {
@@ -78,5 +85,6 @@ int32_t file_input_slot(int32_t number) {
         runtime_error(75);
         return -1;
     }
+    read_ahead_statement_start(slot);
     return slot;
 }

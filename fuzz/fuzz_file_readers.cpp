@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "files/files.h"
+#include "files/private/read_ahead.h"
 #include "fuzz/fuzz_support.h"
 #include "program/file_statements.h"
 
@@ -202,8 +203,9 @@ void read_data_items(const std::string& content, const std::vector<int>& kinds) 
 
 }  // namespace
 
-// Layout: one byte (bit 7: lines only against the model; bits 0-3: number of kinds), the
-// kinds, then the file's contents.
+// Layout: one byte (bit 7: lines only against the model; bit 6: the contents come after a line
+// that ends a few bytes before the end of the first read-ahead fill, so that they straddle it;
+// bits 4-5: how few; bits 0-3: number of kinds), the kinds, then the file's contents.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (fuzz_reset_runtime(), files_init(), true);
     (void)ready;
@@ -212,7 +214,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<int> kinds;
     for (int i = 0; i < (head & 15) + 1; ++i) kinds.push_back(bytes.byte() % kKinds);
     const size_t used = std::min(size, size_t{1} + kinds.size());
-    const std::string content(reinterpret_cast<const char*>(data) + used, size - used);
+    std::string content(reinterpret_cast<const char*>(data) + used, size - used);
+    if (head & 0x40) {
+        const auto before_end = static_cast<size_t>(2 + ((head >> 4) & 3));
+        content = std::string(static_cast<size_t>(kReadAheadBytes) - before_end - 2, '7') + "\r\n" +
+                  content;
+    }
     const int32_t mark = temp_top;
     if (head & 0x80) {
         read_lines(content);

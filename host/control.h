@@ -44,7 +44,7 @@ extern std::atomic<int32_t> fbo_supported;
 extern std::atomic<int32_t> display_started;
 
 // The TIMER base, written once by start-up before any other thread runs.
-extern int32_t timer_clock_base; // low 32 bits of clock_ms() when the wall-clock second changed
+extern int32_t timer_clock_base; // low 32 bits of clock_ms() when the wall clock's second began
 extern int32_t timer_day_ms;     // local time of day at that moment, whole seconds in ms
 
 // COMMAND$: the program arguments joined by single spaces. Built by start-up.

@@ -27,8 +27,12 @@ void require_x_display(int argc, char** argv);
 // Start-up's directory and COMMAND$ steps, exposed for tests.
 void change_to_executable_folder(const char* executable_path);
 void build_command_line(int argc, char** argv);
-// Takes the TIMER base at the start of a new wall-clock second.
+// Takes the TIMER base: the start of the wall clock's current second, found without waiting.
 void take_timer_base();
+// The TIMER base from a second of the wall clock, or from time 0 at this moment when the wall
+// clock could not be read (nullptr).
+struct WallClockSecond;
+void set_timer_base(const WallClockSecond* second);
 // Writes the BIOS tick count for the current moment into low_memory at 0x46C.
 void update_bios_tick_count(int64_t now_ms);
 // The BIOS tick count at 0x46C brought up to this moment first: readers of the count go through

@@ -25,8 +25,9 @@ void run_translated_routine() { program_thread_main(translated_routine); }
 
 int run_program(int argc, char** argv, TranslatedRoutine routine) {
     set_extended_precision();
-    const Frontend* frontend = select_frontend(&argc, argv);
+    // Before the display check opens the first X connection.
     install_display_loss_handler();
+    const Frontend* frontend = select_frontend(&argc, argv);
     frame_pool_init();
     renderer_init();
     mouse_init();

@@ -7,23 +7,30 @@
 #include "host/low_memory.h"
 #include "platform/platform.h"
 
-void take_timer_base() {
-    std::time_t now = std::time(nullptr);
-    if (now != static_cast<std::time_t>(-1)) {
-        // Spin without sleeping so that start-up continues right at a new second.
-        const std::time_t start = now;
-        while ((now = std::time(nullptr)) == start) {
-        }
+void set_timer_base(const WallClockSecond* second) {
+    // TIMER counts from the first instant of the wall clock's current second, so its readings
+    // are those of a base taken at the next second's start, without waiting for it: the clock
+    // is the same ms later and the day 1000 ms further on. That instant may lie before the
+    // process started; TIMER and the tick count subtract the base in 32-bit unsigned arithmetic,
+    // where a negative base reads as the same distance.
+    std::time_t now = 0;
+    if (second) {
+        now = static_cast<std::time_t>(second->epoch_seconds);
+        timer_clock_base = static_cast<int32_t>(static_cast<uint32_t>(second->started_at_ms));
     } else {
-        now = 0;
+        timer_clock_base = static_cast<int32_t>(static_cast<uint32_t>(clock_ms()));
     }
-    timer_clock_base = static_cast<int32_t>(static_cast<uint32_t>(clock_ms()));
     std::tm local{};
     if (localtime_r(&now, &local)) {
         timer_day_ms = (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 1000;
     } else {
         timer_day_ms = 0;
     }
+}
+
+void take_timer_base() {
+    WallClockSecond second;
+    set_timer_base(read_wall_clock_second(&second) ? &second : nullptr);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // What the window's keyboard hooks hand to the key handlers.
 #include "host/private/window_keys.h"
 
+#include "display/fonts.h"
 #include "input/keyboard.h"
 
 namespace {
@@ -35,4 +36,5 @@ void add_window_key_sink(WindowEventSink* sink) {
     sink->held_changed = on_held_changed;
     sink->key_held = on_key_held;
     sink->num_lock_seen = on_num_lock_seen;
+    sink->character_byte = codepage_byte_of;
 }

@@ -3,6 +3,7 @@
 
 #include "host/control.h"
 #include "host/low_memory.h"
+#include "input/key_feed.h"
 #include "input/keyboard.h"
 #include "input/private/keyboard_state.h"
 
@@ -50,6 +51,7 @@ void key_queue_reset() {
 }
 
 int32_t take_queued_key() {
+    key_feed_pump();  // the reader makes the room the feed waits for
     const uint16_t head = bios_word(kHeadAddress).load(std::memory_order_relaxed);
     if (head == bios_word(kTailAddress).load(std::memory_order_acquire)) return -1;
     // Any 16-bit head stays inside low_memory: 0x400 + 0xFFFF + 1 is below its size.

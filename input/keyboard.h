@@ -4,7 +4,8 @@
 // held_keys_remove, set_lock_state, update_shift_flags) run on the window thread and, for the
 // lock-key synchronisation, on the refresh thread; they serialise among themselves. The readers
 // (read_key, take_queued_key, next_key_event[_with_flag], next_scan_code, is_key_held,
-// clear_key_buffers) run on the program thread and never wait for the handlers.
+// clear_key_buffers) run on the program thread and never wait for the handlers, except that a
+// read of key_queue takes the handlers' lock for as long as it moves text from the key feed.
 #pragma once
 
 #include <atomic>

@@ -1,5 +1,6 @@
 // keyboard_init and key_table: the keyboard's start-up state.
 #include "input/key_table.h"
+#include "input/key_feed.h"
 #include "input/keyboard.h"
 #include "input/private/keyboard_state.h"
 
@@ -26,6 +27,7 @@ void key_table_defaults() {
 }  // namespace
 
 void keyboard_init() {
+    key_feed_reset();  // before the handlers' lock, which the feed takes after its own
     std::lock_guard lock(key_handler_mutex);
     held_reset();
     key_event_reset();

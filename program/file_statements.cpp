@@ -153,9 +153,14 @@ void line_input_file(int32_t number, string_desc* target, int32_t mark) {
 }
 
 FilePrintStatement::FilePrintStatement(int32_t number, int32_t mark)
-    : number_(number), mark_(mark) {}
+    : number_(number), mark_(mark) {
+    file_print_statement_begin(number);
+}
 
-FilePrintStatement::~FilePrintStatement() { string_release_temps(mark_, 0); }
+FilePrintStatement::~FilePrintStatement() {
+    file_print_statement_end();
+    string_release_temps(mark_, 0);
+}
 
 void FilePrintStatement::print(string_desc* text, bool trailing_space, bool comma, bool newline) {
     if (!pending_error) file_print(number_, text, trailing_space, comma, newline);

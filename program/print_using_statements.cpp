@@ -42,9 +42,12 @@ PrintUsingStatement::PrintUsingStatement(int32_t mark, string_desc* format,
       format_(format),
       local_(string_new(0, false)),
       output_(output),
-      file_number_(file_number) {}
+      file_number_(file_number) {
+    if (&output_ == &file_using_output) file_print_statement_begin(file_number_);
+}
 
 PrintUsingStatement::~PrintUsingStatement() {
+    if (&output_ == &file_using_output) file_print_statement_end();
     string_free(local_);
     string_release_temps(mark_, 0);
 }

@@ -56,6 +56,16 @@ prefix="$scratch/odd prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 game="$prefix/games/keldora"
 [ "$(cd / && "$game" --version)" = "keldora $version" ] || fail "the installed game gives no version"
+# A per-user install must work for a user whose PATH lacks the games folders: the menu entry
+# names the game by its path, and the bin folder that a user's PATH holds leads man to the page.
+entry="$prefix/share/applications/keldora.desktop"
+desktop-file-validate "$entry"
+[ "$(sed -n 's/^Exec=//p' "$entry")" = "\"$game\"" ] \
+  || fail "the installed menu entry does not start $game: $(grep '^Exec=' "$entry")"
+[ "$(env -i HOME="$scratch" PATH="$prefix/bin:/usr/bin:/bin" man -w keldora 2>&1)" = \
+  "$prefix/share/man/man6/keldora.6.gz" ] || fail "man does not find the installed manual page"
+[ "$(cd / && "$prefix/bin/keldora" --version)" = "keldora $version" ] \
+  || fail "the prefix's bin folder does not start the game"
 set +e
 message=$(cd / && env -u DISPLAY "$game" 2>&1)
 status=$?
@@ -77,6 +87,6 @@ wait "$game_pid" 2>/dev/null || true
 
 step "uninstalling"
 cmake --build "$build" --target uninstall >/dev/null
-left=$(find "$prefix" -type f)
+left=$(find "$prefix" -not -type d)
 [ -z "$left" ] || fail "the uninstall target left files behind: $left"
 echo "check_package: $deb is clean"

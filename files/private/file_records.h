@@ -46,6 +46,10 @@ struct file_record {
     serial_settings serial;  // serial ports only, like the two below
     uint64_t serial_received;  // bytes read from the port so far
     uint8_t serial_kept[16];   // the last of them, for the text reader's step back
+    uint8_t is_regular;        // a regular file (else a device, FIFO, pipe or terminal line)
+    uint8_t is_seekable;       // the system keeps a position; else a stream, read in order
+    uint8_t invites_writers;   // opened SHARED or LOCK READ: other openers are expected to write
+    uint64_t file_device, file_inode;  // identity of a regular file, shared by its other records
 };
 
 // Process-wide state; program thread, and the refresh thread's close-all after the program
@@ -64,7 +68,8 @@ int32_t file_slot_of_number(int32_t number);  // the bound slot, or -1 (never gr
 void bind_file_number(int32_t number, int32_t slot);  // grows the table to the number
 void close_file_number(int32_t number);               // CLOSE #n, also with an error pending
 
-// The operating-system layer. Every operation returns 0 or a negative result code.
+// The record layer over the operating-system calls. Every operation returns 0 or a negative
+// result code.
 int32_t os_open(string_desc* name, bool read, bool write, bool deny_read, bool deny_write,
                 int32_t creation, int32_t* slot_out);  // creation: kCreate... below
 int32_t os_read(int32_t slot, int64_t position, void* buffer, int64_t count, int64_t* done);
@@ -85,6 +90,14 @@ enum : int32_t {
 // errno of a failed open or transfer as a result code.
 int32_t open_error_code(int error_number, const char* path);
 int32_t transfer_error_code(int error_number);
+
+// PRINT # bytes of the statement in progress that have not gone to the file yet: written now
+// (a failure raises its error). Runs with an error pending too.
+void flush_print_statement(int32_t slot);
+void print_statement_reset();  // nothing gathered; start-up and tests
+// The bytes of a PRINT # statement that has not ended are not written: a close-all on the way
+// out leaves the file with whole statements only.
+void abandon_print_statement();
 
 // The BASIC error of a layer result: the general table (-2 258, -3 54, -4 5, -7 70, else 75).
 int32_t file_error_of(int32_t code);

@@ -14,6 +14,11 @@ int32_t share_attach(int32_t slot, int fd, const std::string& path);
 void share_detach(int32_t slot);  // at close: every lock of the record goes
 // 0, or kAccessDenied when another opener has LOCKed bytes of the transfer.
 int32_t share_check_transfer(int32_t slot, int64_t position, int64_t count, bool write);
+// How many bytes from the position on another opener's LOCK leaves free for a transfer (count
+// when none of them is held).
+int64_t share_unlocked_length(int32_t slot, int64_t position, int64_t count, bool write);
+// Another opener holds write access to the record's file now.
+bool share_others_may_write(int32_t slot);
 // LOCK and UNLOCK of the byte range [start, end]: kAccessDenied when held elsewhere (or, for
 // UNLOCK, not locked by this record), kBadArgument for a range past the markers.
 int32_t share_lock_range(int32_t slot, int64_t start, int64_t end);

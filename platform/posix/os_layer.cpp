@@ -1,62 +1,47 @@
-// The operating-system layer on POSIX: open, read, write, position, measure and close a record.
+// The operating-system calls under the file records, on POSIX.
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <ctime>
 #include <string>
 
 #include "files/private/file_records.h"
-#include "files/private/serial.h"
-#include "files/private/sharing.h"
-#include "strings/strings.h"
+#include "files/private/os_calls.h"
 
 namespace {
 
-bool starts_with_nocase(const std::string& text, const char* prefix) {
-    for (size_t i = 0; prefix[i]; ++i) {
-        if (i >= text.size()) return false;
-        char c = text[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
-
-int open_flags(bool read, bool write, int32_t creation) {
-    int flags = O_CLOEXEC | (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY);
-    if (creation != kOpenExisting) flags |= O_CREAT;
+int open_flags(bool read, bool write, bool create) {
+    // O_NONBLOCK: opening a FIFO or a terminal line never waits for the other side.
+    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                (read && write ? O_RDWR
+                 : write       ? O_WRONLY
+                               : O_RDONLY);
+    if (create) flags |= O_CREAT;
     return flags;
 }
 
-// Opens a regular file; a folder counts as "access denied", as it did on the original system.
-int open_regular(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags, 0666);
-    if (fd < 0) return -1;
-    struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        errno = EISDIR;
-        return -1;
-    }
-    return fd;
-}
-
-int64_t read_fully(int fd, uint8_t* buffer, int64_t count, int64_t offset, int* error) {
-    int64_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::pread(fd, buffer + done, static_cast<size_t>(count - done),
-                                  static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            *error = errno;
-            break;
+// A write to a pipe whose reader is gone fails with EPIPE instead of ending the process: the
+// signal is held off on this thread for the call and taken back if the write raised it.
+ssize_t write_without_sigpipe(int fd, const void* bytes, size_t count) {
+    sigset_t pipe_signal, previous;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, &previous);
+    const ssize_t n = ::write(fd, bytes, count);
+    const int saved = errno;
+    if (n < 0 && errno == EPIPE) {
+        const timespec none{0, 0};
+        while (sigtimedwait(&pipe_signal, nullptr, &none) < 0 && errno == EINTR) {
         }
-        if (n == 0) break;
-        done += n;
     }
-    return done;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = saved;
+    return n;
 }
 
 }  // namespace
@@ -107,163 +92,90 @@ int32_t transfer_error_code(int error_number) {
     }
 }
 
-int32_t os_open(string_desc* name, bool read, bool write, bool deny_read, bool deny_write,
-                int32_t creation, int32_t* slot_out) {
-    const int32_t slot = take_file_slot();
-    file_record& record = file_records[static_cast<size_t>(slot)];
-    const std::string path(reinterpret_cast<const char*>(name->chars),
-                           static_cast<size_t>(name->len > 0 ? name->len : 0));
-    // A NUL inside the name would open a different, shorter name.
-    if (path.empty() || path.find('\0') != std::string::npos) {
-        free_file_slot(slot);
-        return kBadDeviceName;
-    }
-    if (starts_with_nocase(path, "SCRN:")) {
-        record.is_screen = 1;
-        record.in_use = 1;
-        *slot_out = slot;
-        return 0;
-    }
-    record.can_read = read;
-    record.can_write = write;
-    record.deny_read = deny_read;
-    record.deny_write = deny_write;
-    if (is_serial_name(path)) {
-        int32_t code = parse_serial_settings(path, &record.serial) ? 0 : kBadDeviceName;
-        if (code == 0) code = serial_open(slot, read, write);
-        if (code != 0) {
-            free_file_slot(slot);
-            return code;
-        }
-        record.in_use = 1;
-        *slot_out = slot;
-        return 0;
-    }
-    int fd = open_regular(path, open_flags(read, write, creation));
-    if (fd < 0 && creation == kOpenOrCreateFallBack) {
-        fd = open_regular(path, open_flags(true, false, creation));
-        if (fd >= 0) {
-            record.can_write = 0;
-        } else {
-            fd = open_regular(path, open_flags(false, true, creation));
-            if (fd >= 0) record.can_read = 0;
-        }
-    }
-    if (fd < 0) {
-        const int32_t code = open_error_code(errno, path.c_str());
-        free_file_slot(slot);
-        return code;
-    }
-    // The sharing check comes before truncation: a refused OUTPUT leaves the file whole.
-    const int32_t shared = share_attach(slot, fd, path);
-    if (shared != 0) {
-        ::close(fd);
-        free_file_slot(slot);
-        return shared;
-    }
-    if (creation == kCreateTruncate && record.can_write && ftruncate(fd, 0) != 0) {
-        const int32_t code = transfer_error_code(errno);
-        share_detach(slot);
-        ::close(fd);
-        free_file_slot(slot);
-        return code;
-    }
-    file_handles[static_cast<size_t>(slot)] = fd;
-    record.in_use = 1;
-    *slot_out = slot;
-    return 0;
-}
-
-int32_t os_read(int32_t slot, int64_t position, void* buffer, int64_t count, int64_t* done) {
-    if (done) *done = 0;
-    file_record* record = file_slot_record(slot);
-    if (!record || !record->in_use) return kSlotNotInUse;
-    if (record->is_screen) return kBadArgument;
-    if (!record->can_read) return kNoAccess;
-    if (count < 0 || position < -1) return kBadArgument;
-    auto* bytes = static_cast<uint8_t*>(buffer);
-    if (record->com_port) return serial_read(slot, bytes, count, done);
-    if (position >= 0) record->byte_position = static_cast<uint64_t>(position);
-    const int32_t locked = share_check_transfer(
-        slot, static_cast<int64_t>(record->byte_position), count, false);
-    if (locked != 0) return locked;
-    int error = 0;
-    const int64_t got = read_fully(file_handles[static_cast<size_t>(slot)], bytes, count,
-                                   static_cast<int64_t>(record->byte_position), &error);
-    record->byte_position += static_cast<uint64_t>(got);
-    if (done) *done = got;
-    if (error) return transfer_error_code(error);
-    if (got < count) {
-        std::memset(bytes + got, 0, static_cast<size_t>(count - got));
-        record->eof_hit = 1;
-        return kShortRead;
-    }
-    record->eof_hit = 0;
-    return 0;
-}
-
-int32_t os_write(int32_t slot, int64_t position, const void* buffer, int64_t count, int64_t* done) {
-    if (done) *done = 0;
-    file_record* record = file_slot_record(slot);
-    if (!record || !record->in_use) return kSlotNotInUse;
-    if (record->is_screen) return kBadArgument;
-    if (!record->can_write) return kNoAccess;
-    if (count < 0 || position < -1) return kBadArgument;
-    if (record->com_port) {
-        return serial_write(slot, static_cast<const uint8_t*>(buffer), count, done);
-    }
-    if (position >= 0) record->byte_position = static_cast<uint64_t>(position);
-    const int32_t locked = share_check_transfer(
-        slot, static_cast<int64_t>(record->byte_position), count, true);
-    if (locked != 0) return locked;
-    const int fd = file_handles[static_cast<size_t>(slot)];
-    const auto* bytes = static_cast<const uint8_t*>(buffer);
-    int64_t written = 0;
-    while (written < count) {
-        const ssize_t n = ::pwrite(fd, bytes + written, static_cast<size_t>(count - written),
-                                   static_cast<off_t>(record->byte_position));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            // Part of the bytes went out before the failure: the write came short.
-            if (done) *done = written;
-            return written > 0 ? kShortWrite : transfer_error_code(errno);
-        }
-        if (n == 0) break;
-        written += n;
-        record->byte_position += static_cast<uint64_t>(n);
-    }
-    if (done) *done = written;
-    return written < count ? kShortWrite : 0;
-}
-
-int32_t os_seek(int32_t slot, int64_t offset) {
-    file_record* record = file_slot_record(slot);
-    if (!record || !record->in_use) return kSlotNotInUse;
-    if (offset < 0) return kBadArgument;
-    if (record->is_screen || record->com_port) return kNoAccess;
-    record->byte_position = static_cast<uint64_t>(offset);
-    return 0;
-}
-
-int64_t os_size(int32_t slot) {
-    file_record* record = file_slot_record(slot);
-    if (!record || !record->in_use) return kSlotNotInUse;
-    if (record->is_screen) return kBadArgument;
+int32_t os_file_open(const std::string& path, bool read, bool write, bool create, int* handle) {
+    *handle = -1;
+    const int fd = ::open(path.c_str(), open_flags(read, write, create), 0666);
+    if (fd < 0) return open_error_code(errno, path.c_str());
     struct stat info;
-    if (fstat(file_handles[static_cast<size_t>(slot)], &info) != 0) return kNoAccess;
+    if (fstat(fd, &info) != 0) {
+        ::close(fd);
+        return kAccessFault;
+    }
+    // A folder counts as "access denied", as it did on the original system.
+    if (S_ISDIR(info.st_mode) || (S_ISFIFO(info.st_mode) && read && write)) {
+        ::close(fd);
+        return kAccessDenied;
+    }
+    *handle = fd;
+    return 0;
+}
+
+bool os_file_describe(int handle, os_file_info* info) {
+    struct stat status;
+    if (fstat(handle, &status) != 0) return false;
+    info->regular = S_ISREG(status.st_mode);
+    info->seekable = info->regular || lseek(handle, 0, SEEK_CUR) >= 0;
+    info->device = static_cast<uint64_t>(status.st_dev);
+    info->inode = static_cast<uint64_t>(status.st_ino);
+    return true;
+}
+
+int32_t os_file_truncate(int handle) {
+    return ftruncate(handle, 0) == 0 ? 0 : transfer_error_code(errno);
+}
+
+int32_t os_file_read(int handle, int64_t offset, void* buffer, int64_t count, int64_t* done) {
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    *done = 0;
+    if (offset < 0) {
+        for (;;) {
+            const ssize_t n = ::read(handle, bytes, static_cast<size_t>(count));
+            if (n >= 0) return *done = n, 0;
+            if (errno == EINTR) continue;
+            return errno == EAGAIN || errno == EWOULDBLOCK ? kWouldBlock
+                                                           : transfer_error_code(errno);
+        }
+    }
+    while (*done < count) {
+        const ssize_t n = ::pread(handle, bytes + *done, static_cast<size_t>(count - *done),
+                                  static_cast<off_t>(offset + *done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return transfer_error_code(errno);
+        if (n == 0) break;
+        *done += n;
+    }
+    return 0;
+}
+
+int32_t os_file_write(int handle, int64_t offset, const void* buffer, int64_t count,
+                      int64_t* done) {
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    *done = 0;
+    while (*done < count) {
+        const size_t left = static_cast<size_t>(count - *done);
+        const ssize_t n =
+            offset < 0 ? write_without_sigpipe(handle, bytes + *done, left)
+                       : ::pwrite(handle, bytes + *done, left, static_cast<off_t>(offset + *done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && offset < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return kWouldBlock;
+        if (n < 0) return *done > 0 ? kShortWrite : transfer_error_code(errno);
+        if (n == 0) break;
+        *done += n;
+    }
+    return *done < count ? kShortWrite : 0;
+}
+
+void os_file_wait(int handle, bool write, int32_t ms) {
+    pollfd p{handle, static_cast<short>(write ? POLLOUT : POLLIN), 0};
+    poll(&p, 1, ms);
+}
+
+int64_t os_file_size(int handle) {
+    struct stat info;
+    if (fstat(handle, &info) != 0) return kNoAccess;
     return static_cast<int64_t>(info.st_size);
 }
 
-int32_t os_close(int32_t slot) {
-    file_record* record = file_slot_record(slot);
-    if (!record || !record->in_use) return kSlotNotInUse;
-    const int fd = file_handles[static_cast<size_t>(slot)];
-    share_detach(slot);
-    if (record->com_port) {
-        serial_close(slot);
-    } else if (!record->is_screen && fd >= 0) {
-        ::close(fd);
-    }
-    free_file_slot(slot);
-    return 0;
+void os_file_close(int handle) {
+    if (handle >= 0) ::close(handle);
 }

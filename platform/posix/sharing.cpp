@@ -155,6 +155,33 @@ int32_t share_check_transfer(int32_t slot, int64_t position, int64_t count, bool
                                                                                 : 0;
 }
 
+int64_t share_unlocked_length(int32_t slot, int64_t position, int64_t count, bool write) {
+    if (slot < 0 || static_cast<size_t>(slot) >= states.size() || count <= 0) return count;
+    const share_state& state = states[static_cast<size_t>(slot)];
+    if (state.fd < 0) return count;
+    int64_t length = clamped_length(position, position + (count - 1));
+    const int64_t past_markers = count - length;
+    // The system names one conflicting lock at a time: narrow down to the first.
+    while (length > 0) {
+        struct flock lock{};
+        lock.l_type = write ? F_WRLCK : F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = static_cast<off_t>(position);
+        lock.l_len = static_cast<off_t>(length);
+        if (fcntl(state.fd, F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK) {
+            return length + (length == count - past_markers ? past_markers : 0);
+        }
+        length = lock.l_start <= position ? 0 : static_cast<int64_t>(lock.l_start) - position;
+    }
+    return 0;
+}
+
+bool share_others_may_write(int32_t slot) {
+    if (slot < 0 || static_cast<size_t>(slot) >= states.size()) return false;
+    const share_state& state = states[static_cast<size_t>(slot)];
+    return state.fd >= 0 && held_by_others(state.fd, F_WRLCK, kMarkWriters, 1);
+}
+
 int32_t share_lock_range(int32_t slot, int64_t start, int64_t end) {
     share_state& state = state_of(slot);
     const int64_t length = clamped_length(start, end);

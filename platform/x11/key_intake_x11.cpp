@@ -37,6 +37,7 @@ unsigned num_lock_mask = 0;
 struct HeldKey {
     int32_t code = 0;
     bool adopted = false;  // found down at a focus change: entered without a key event
+    bool command = false;  // a window command key: its repeats and release go nowhere
 };
 HeldKey held[kKeycodes];
 
@@ -92,9 +93,19 @@ void press(const XKeyEvent& event) {
     if (event.keycode >= kKeycodes) return;
     refresh_keymap_if_changed();
     const KeySym base = keysym_for(event.keycode, event.state & kGroupBits);
-    const XKeyContext context{(event.state & ControlMask) != 0, (event.state & num_lock_mask) != 0};
-    if (keypad_key_index(base) >= 0) sink.num_lock_seen(context.num_lock);
     HeldKey& key = held[event.keycode];
+    if (key.command) return;
+    const WindowCommand command =
+        window_command_of(base, event.state & ShiftMask, event.state & ControlMask,
+                          event.state & Mod1Mask);
+    if (command != WindowCommand::Nothing && key.code == 0 && sink.window_command) {
+        key = HeldKey{0, false, true};
+        sink.window_command(command);
+        return;
+    }
+    const XKeyContext context{(event.state & ControlMask) != 0, (event.state & num_lock_mask) != 0,
+                              sink.character_byte};
+    if (keypad_key_index(base) >= 0) sink.num_lock_seen(context.num_lock);
     // The window's key repeat presses again: the key stays what it was pressed as.
     if (key.code != 0) {
         if (!key.adopted) sink.key_changed(key.code, true);
@@ -114,6 +125,10 @@ void press(const XKeyEvent& event) {
 // the runtime holds from start-up.
 void release_event(const XKeyEvent& event) {
     if (event.keycode >= kKeycodes) return;
+    if (held[event.keycode].command) {
+        held[event.keycode] = HeldKey{};
+        return;
+    }
     if (held[event.keycode].code != 0) {
         release(event.keycode);
         return;
@@ -132,6 +147,7 @@ bool is_down(const char keys[32], unsigned keycode) {
 // not looking is released; a Shift, Ctrl or Alt key found down is held without a key event.
 void resync(const char keys[32]) {
     for (unsigned k = kFirstKeycode; k < kKeycodes; ++k) {
+        if (held[k].command && !is_down(keys, k)) held[k] = HeldKey{};
         if (held[k].code != 0 && !is_down(keys, k)) release(k);
     }
     for (unsigned k = kFirstKeycode; k < kKeycodes; ++k) {

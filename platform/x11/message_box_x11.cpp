@@ -3,8 +3,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <vector>
@@ -33,6 +35,7 @@ struct DialogAtoms {
     Atom wm_protocols, wm_delete_window, utf8_string, net_wm_name, net_wm_pid;
     Atom net_wm_window_type, net_wm_window_type_dialog;
     Atom net_wm_state, net_wm_state_above, net_wm_state_modal, message_text;
+    Atom net_active_window;
 };
 
 struct Dialog {
@@ -99,7 +102,8 @@ DialogAtoms intern_atoms(Display* display) {
             atom("_NET_WM_STATE"),
             atom("_NET_WM_STATE_ABOVE"),
             atom("_NET_WM_STATE_MODAL"),
-            atom("_KELDORA_MESSAGE_TEXT")};
+            atom("_KELDORA_MESSAGE_TEXT"),
+            atom("_NET_ACTIVE_WINDOW")};
 }
 
 void set_utf8_property(const Dialog& dialog, Atom property, const std::string& value) {
@@ -118,7 +122,9 @@ void set_atom_property(const Dialog& dialog, Atom property, const std::vector<At
 void set_size_hints(const Dialog& dialog, int x, int y) {
     XSizeHints* hints = XAllocSizeHints();
     if (!hints) return;
-    hints->flags = USPosition | PPosition | PSize | PMinSize | PMaxSize;
+    // Centre gravity: a window manager that adds a title bar keeps the box's centre in place.
+    hints->flags = USPosition | PPosition | PSize | PMinSize | PMaxSize | PWinGravity;
+    hints->win_gravity = CenterGravity;
     hints->x = x;
     hints->y = y;
     hints->width = hints->min_width = hints->max_width = dialog.layout.width_px;
@@ -177,15 +183,41 @@ void compute_layout(Dialog* dialog, const char* text) {
         DisplayHeight(dialog->display, screen));
 }
 
+struct ScreenPoint {
+    int x = 0, y = 0;
+};
+
+// Centred on the owner's window when there is one, else on the screen; kept on the screen.
+ScreenPoint dialog_position(const Dialog& dialog) {
+    Display* display = dialog.display;
+    const int screen = DefaultScreen(display);
+    const int screen_width = DisplayWidth(display, screen);
+    const int screen_height = DisplayHeight(display, screen);
+    int area_x = 0, area_y = 0, area_width = screen_width, area_height = screen_height;
+    XWindowAttributes owner{};
+    Window child = 0;
+    if (dialog.owner && XGetWindowAttributes(display, dialog.owner, &owner) &&
+        owner.map_state == IsViewable &&
+        XTranslateCoordinates(display, dialog.owner, RootWindow(display, screen), 0, 0, &area_x,
+                              &area_y, &child)) {
+        area_width = owner.width;
+        area_height = owner.height;
+    }
+    const int width = dialog.layout.width_px, height = dialog.layout.height_px;
+    ScreenPoint at{area_x + (area_width - width) / 2, area_y + (area_height - height) / 2};
+    at.x = std::max(0, std::min(at.x, screen_width - width));
+    at.y = std::max(0, std::min(at.y, screen_height - height));
+    return at;
+}
+
 bool create_window(Dialog* dialog) {
     const int screen = DefaultScreen(dialog->display);
-    const int x = (DisplayWidth(dialog->display, screen) - dialog->layout.width_px) / 2;
-    const int y = (DisplayHeight(dialog->display, screen) - dialog->layout.height_px) / 2;
+    const auto [x, y] = dialog_position(*dialog);
     XSetWindowAttributes attributes{};
     attributes.background_pixel = dialog->colours.face;
     attributes.border_pixel = dialog->colours.border;
     attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
-                            StructureNotifyMask | VisibilityChangeMask;
+                            StructureNotifyMask | VisibilityChangeMask | FocusChangeMask;
     dialog->window = XCreateWindow(dialog->display, RootWindow(dialog->display, screen), x, y,
                                    static_cast<unsigned>(dialog->layout.width_px),
                                    static_cast<unsigned>(dialog->layout.height_px), 1,
@@ -254,7 +286,34 @@ void take_focus(Dialog* dialog) {
     if (!XGetWindowAttributes(dialog->display, dialog->window, &attributes)) return;
     if (attributes.map_state != IsViewable) return;
     XSetInputFocus(dialog->display, dialog->window, RevertToParent, CurrentTime);
+    // A window manager may hand the focus back to the window it thinks active: it is asked to
+    // activate the box, as an application asks for its own window (source 1). Without a
+    // window manager nobody listens.
+    XEvent activate{};
+    activate.xclient.type = ClientMessage;
+    activate.xclient.window = dialog->window;
+    activate.xclient.message_type = dialog->atoms.net_active_window;
+    activate.xclient.format = 32;
+    activate.xclient.data.l[0] = 1;
+    activate.xclient.data.l[1] = CurrentTime;
+    activate.xclient.data.l[2] = static_cast<long>(dialog->owner);
+    XSendEvent(dialog->display, DefaultRootWindow(dialog->display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &activate);
     dialog->focus_taken = true;
+}
+
+// The box is modal for its owner: a focus that moves to the owner or to no window at all (a
+// window manager that activates the owner after the box, or drops the focus) comes back to
+// the box, so the keys answer the box instead of piling up in the program's key buffer. A
+// focus given to another program's window stays there.
+void keep_focus_from_owner(Dialog* dialog, const XFocusChangeEvent& event) {
+    if (!dialog->owner || event.mode != NotifyNormal || event.detail == NotifyInferior) return;
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(dialog->display, &focused, &revert);
+    if (focused != dialog->owner && focused != None && focused != PointerRoot) return;
+    dialog->focus_taken = false;
+    take_focus(dialog);
 }
 
 // Escape and the close button dismiss an OK box as OK. A Yes/No box cannot be dismissed: only
@@ -309,6 +368,9 @@ std::optional<MessageBoxAnswer> handle_event(Dialog* dialog, XEvent* event) {
         case MapNotify:
             take_focus(dialog);
             break;
+        case FocusOut:
+            keep_focus_from_owner(dialog, event->xfocus);
+            break;
         case MappingNotify:
             XRefreshKeyboardMapping(&event->xmapping);
             break;
@@ -334,6 +396,35 @@ std::optional<MessageBoxAnswer> handle_event(Dialog* dialog, XEvent* event) {
     return std::nullopt;
 }
 
+// How often a box opened before the program's window exists looks for it.
+constexpr int kOwnerPollMs = 50;
+
+void wait_for_events(Display* display, int timeout_ms) {
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, timeout_ms);
+}
+
+// A box raised while the program's window was still being made joins it once it shows: it
+// moves over it and becomes its transient, as if it had been opened there.
+void adopt_owner_once_shown(Dialog* dialog) {
+    if (dialog->owner) return;
+    const Window owner = message_box_owner.load(std::memory_order_relaxed);
+    XWindowAttributes attributes{};
+    if (!owner || !XGetWindowAttributes(dialog->display, owner, &attributes) ||
+        attributes.map_state != IsViewable) {
+        return;
+    }
+    dialog->owner = owner;
+    XSetTransientForHint(dialog->display, dialog->window, owner);
+    const auto [x, y] = dialog_position(*dialog);
+    set_size_hints(*dialog, x, y);
+    XMoveWindow(dialog->display, dialog->window, x, y);
+    XRaiseWindow(dialog->display, dialog->window);
+    dialog->focus_taken = false;
+    take_focus(dialog);
+    XFlush(dialog->display);
+}
+
 void close_dialog(Dialog* dialog) {
     if (dialog->gc) XFreeGC(dialog->display, dialog->gc);
     if (dialog->window) XDestroyWindow(dialog->display, dialog->window);
@@ -353,6 +444,11 @@ MessageBoxAnswer run_dialog(Dialog* dialog, const char* text, const char* captio
     XMapRaised(dialog->display, dialog->window);
     std::optional<MessageBoxAnswer> answer;
     while (!answer) {
+        if (!XPending(dialog->display)) {
+            adopt_owner_once_shown(dialog);
+            wait_for_events(dialog->display, kOwnerPollMs);
+            continue;
+        }
         XEvent event;
         XNextEvent(dialog->display, &event);
         answer = handle_event(dialog, &event);

@@ -1,6 +1,8 @@
 // Finding and trying the X display before start-up, so that a missing one can be told plainly.
 #include <X11/Xlib.h>
+#include <poll.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,6 +18,11 @@ std::string x_display_name(int argc, char** argv) {
 }
 
 namespace {
+
+// The kept connection's socket, for x_display_gone. Written once by the main thread before the
+// window exists; read by any thread, also inside a signal handler.
+std::atomic<int> held_socket{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 bool x_display_opens(const std::string& name) {
     Display* display = XOpenDisplay(name.c_str());
@@ -37,5 +44,16 @@ bool x_display_reachable(const std::string& name) {
     held = XOpenDisplay(name.c_str());
     if (!held) return false;
     held_name = name;
+    held_socket.store(ConnectionNumber(held), std::memory_order_release);
     return true;
+}
+
+bool x_display_gone(int wait_ms) {
+    const int socket = held_socket.load(std::memory_order_acquire);
+    if (socket < 0) return false;
+    // Nothing selected arrives on this connection, and a server's end shows as the peer's
+    // hang-up even behind unread bytes.
+    pollfd watch{socket, POLLRDHUP, 0};
+    if (poll(&watch, 1, wait_ms) <= 0) return false;
+    return (watch.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }

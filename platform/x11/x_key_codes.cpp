@@ -3,6 +3,7 @@
 #include "platform/x11/x_key_codes.h"
 
 #include <X11/keysym.h>
+#include <xkbcommon/xkbcommon.h>
 
 #include <cstddef>
 
@@ -54,26 +55,6 @@ int32_t look_up(const KeysymCode (&table)[N], unsigned long keysym, int32_t miss
     return missing;
 }
 
-// Unicode keysyms are 0x1000000 plus the code point.
-constexpr unsigned long kUnicodeKeysyms = 0x1000000, kLastUnicodeKeysym = 0x110FFFF;
-
-// A character the window system can give as one Latin-1 byte: that byte, else -1.
-int32_t latin1_byte(unsigned long keysym) {
-    if (keysym >= kUnicodeKeysyms && keysym <= kUnicodeKeysyms + 0xFF) keysym -= kUnicodeKeysyms;
-    if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF)) {
-        return static_cast<int32_t>(keysym);
-    }
-    return -1;
-}
-
-// A keysym that types a character outside Latin-1: the legacy character sets (Latin-2 to
-// Cyrillic, Greek, the currency signs with the euro...) below the dead and function keys, and
-// Unicode keysyms.
-bool other_character(unsigned long keysym) {
-    return (keysym >= 0x100 && keysym < 0xFE00) ||
-           (keysym > kUnicodeKeysyms + 0xFF && keysym <= kLastUnicodeKeysym);
-}
-
 // Pause, Break and Scroll Lock as the runtime's control keys: with Ctrl both are Break.
 int32_t control_key_code(unsigned long base, bool ctrl) {
     switch (base) {
@@ -106,6 +87,22 @@ int32_t runtime_key_code(unsigned long base, unsigned long typed, XKeyContext co
     }
     if (const int32_t control = control_key_code(base, context.ctrl)) return control;
     if (const int32_t named = look_up(kNamedKeys, typed, 0)) return named;
-    if (const int32_t byte = latin1_byte(typed); byte >= 0) return byte;
-    return other_character(typed) ? kBellCharacter : kNoRuntimeKey;
+    const char32_t character = keysym_character(typed);
+    if (character == 0) return kNoRuntimeKey;
+    if (character >= 0x20 && character <= 0x7E) return static_cast<int32_t>(character);
+    const int32_t byte = context.character_byte ? context.character_byte(character) : -1;
+    return byte >= 0x80 && byte <= 0xFF ? byte : kBellCharacter;
+}
+
+// xkbcommon knows every keysym's character; control characters are typed by the named keys.
+char32_t keysym_character(unsigned long keysym) {
+    const char32_t character = xkb_keysym_to_utf32(static_cast<xkb_keysym_t>(keysym));
+    return character < 0x20 || character == 0x7F ? 0 : character;
+}
+
+WindowCommand window_command_of(unsigned long base, bool shift, bool ctrl, bool alt) {
+    if (base == XK_Print && !alt) return WindowCommand::Screenshot;
+    if (base == XK_Insert && shift && !ctrl && !alt) return WindowCommand::PasteClipboard;
+    if (base == XK_v && shift && ctrl && !alt) return WindowCommand::PasteClipboard;
+    return WindowCommand::Nothing;
 }

@@ -97,6 +97,77 @@ TEST_F(ErrorDialogE2E, EscapeAndTheCloseButtonLeaveTheBoxOpen) {
     EXPECT_EQ(driver.wait_exit(), 0);
 }
 
+// Where a window lies on the screen, its border left out.
+struct ScreenRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+ScreenRect screen_rect(XSession& session, Window window) {
+    Display* x = session.display();
+    XWindowAttributes a{};
+    Window child = 0;
+    ScreenRect r;
+    if (!XGetWindowAttributes(x, window, &a)) return r;
+    XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &r.x, &r.y, &child);
+    r.width = a.width;
+    r.height = a.height;
+    return r;
+}
+
+// The box belongs to the game's window: it lies over it (inside it and centred on it, for a box
+// opened after the window was moved away from the screen's centre), is
+// transient for it, and has the keyboard as soon as it shows, so the first real key answers
+// it, with no click and no test helper moving the focus; a focus moved to the window while
+// the box is up comes back to the box. With and without a window manager;
+// a second box comes up the same way after the first is answered.
+TEST_F(ErrorDialogE2E, TheBoxOpensOverTheGameWindowWithTheKeyboard) {
+    for (const bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "openbox" : "no window manager");
+        if (managed) {
+            if (!XSession::window_manager_available()) GTEST_SKIP() << "openbox is not installed";
+            driver.session.kill_program();
+            ASSERT_TRUE(driver.session.start_window_manager()) << driver.session.error();
+        }
+        ASSERT_TRUE(driver.start(kErrorDemo, {"continue"}));
+        // Away from the screen's centre, so a box centred on the screen is told from one on
+        // the window.
+        XMoveWindow(driver.session.display(), driver.window, 40, 30);
+        XSync(driver.session.display(), False);
+        ASSERT_TRUE(driver.wait_for_text("Error demonstration"));
+        for (const char* caption : {"Unhandled Error #5", "Unhandled Error #9"}) {
+            SCOPED_TRACE(caption);
+            const Window box = driver.session.find_window(caption, ScreenDriver::kTimeoutMs);
+            ASSERT_NE(box, 0u);
+            EXPECT_EQ(driver.session.transient_for(box), driver.window);
+            ASSERT_TRUE(driver.session.wait_for_focus(box, 2000)) << "the box has no keyboard";
+            // The first box may have come up before the window was moved.
+            const ScreenRect game = screen_rect(driver.session, driver.window);
+            const ScreenRect shown = screen_rect(driver.session, box);
+            // openbox centres a dialog's frame, title bar and all, on its owner's.
+            if (caption[17] == '9') {
+                EXPECT_GE(shown.x, game.x);
+                EXPECT_GE(shown.y, game.y);
+                EXPECT_LE(shown.x + shown.width, game.x + game.width);
+                EXPECT_LE(shown.y + shown.height, game.y + game.height);
+                EXPECT_NEAR(shown.x + shown.width / 2, game.x + game.width / 2, 2);
+                EXPECT_NEAR(shown.y + shown.height / 2, game.y + game.height / 2, managed ? 40 : 2);
+            }
+            std::printf("[ figure ] %s: box at %d,%d %dx%d over the window at %d,%d %dx%d\n",
+                        caption, shown.x, shown.y, shown.width, shown.height, game.x, game.y,
+                        game.width, game.height);
+            // A focus handed to the game's window while the box is up comes back to the box.
+            XSetInputFocus(driver.session.display(), driver.window, RevertToParent, CurrentTime);
+            XSync(driver.session.display(), False);
+            ASSERT_TRUE(driver.session.wait_for_focus(box, 2000)) << "the owner kept the focus";
+            ASSERT_TRUE(driver.session.press_key(XK_y));
+            for (int i = 0; i < 200 && driver.session.find_window(caption, 0) == box; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            EXPECT_NE(driver.session.find_window(caption, 0), box) << "Y did not answer";
+        }
+    }
+}
+
 TEST_F(ErrorDialogE2E, CriticalErrorShowsItsBoxAndEnds) {
     ASSERT_TRUE(driver.start(kErrorDemo, {"critical"}));
     answer_boxes({{"Critical Error #4", "Out of memory", XK_Return}});

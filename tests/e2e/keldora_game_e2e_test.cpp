@@ -3,6 +3,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -11,6 +12,8 @@
 #include "tests/e2e/screen_driver.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/window_manager.h"
+
+#include <X11/Xatom.h>
 
 namespace {
 
@@ -125,6 +128,50 @@ class KeldoraGameE2E : public ::testing::Test {
     ScreenDriver driver;
     DecodedScreen screen;
 };
+
+// The window a dock matches to the menu entry: its class is the entry's StartupWMClass, its
+// icon the entry's picture (the 32-pixel one compared pixel for pixel), its title "Untitled".
+TEST_F(KeldoraGameE2E, TheWindowCarriesTheMenuEntrysClassAndIcon) {
+    ASSERT_NO_FATAL_FAILURE(start_game());
+    XSession& x = driver.session;
+    EXPECT_EQ(x.window_property_text(driver.window, "WM_NAME"), "Untitled");
+    EXPECT_EQ(x.window_property_text(driver.window, "WM_CLASS"), std::string("keldora\0Keldora\0", 16));
+    std::ifstream entry(KELDORA_SOURCE_DIR "/tools/package/keldora.desktop.in");
+    std::string line, startup_class;
+    while (std::getline(entry, line)) {
+        if (line.rfind("StartupWMClass=", 0) == 0) startup_class = line.substr(15);
+    }
+    EXPECT_EQ(startup_class, "Keldora");
+
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(x.display(), driver.window,
+                                 XInternAtom(x.display(), "_NET_WM_ICON", False), 0, 1 << 20, False,
+                                 XA_CARDINAL, &type, &format, &count, &after, &data),
+              Success);
+    std::vector<uint32_t> words;
+    for (unsigned long i = 0; data && i < count; ++i) {
+        words.push_back(static_cast<uint32_t>(reinterpret_cast<const long*>(data)[i]));
+    }
+    if (data) XFree(data);
+    std::vector<int> sizes;
+    Picture expected;
+    ASSERT_TRUE(read_png(KELDORA_SOURCE_DIR "/tools/package/icons/keldora-32.png", &expected));
+    for (size_t at = 0; at + 2 <= words.size();) {
+        const uint32_t width = words[at], height = words[at + 1];
+        ASSERT_LE(at + 2 + size_t(width) * height, words.size());
+        sizes.push_back(int(width));
+        if (width == 32 && height == 32) {
+            EXPECT_TRUE(std::equal(expected.pixels.begin(), expected.pixels.end(),
+                                   words.begin() + long(at) + 2))
+                << "the 32-pixel icon differs from the menu entry's";
+        }
+        at += 2 + size_t(width) * height;
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48}));
+}
 
 TEST_F(KeldoraGameE2E, WelcomeScreenAndTheRulesReply) {
     struct Case {

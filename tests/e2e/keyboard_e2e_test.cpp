@@ -1,7 +1,7 @@
 // The keyboard as X delivers it, end to end: real XTest key events into the real window under
 // a window manager, read back from the window's pixels. Modifiers released where the window
 // cannot see them, the keypad's own codes, Ctrl+Tab and Ctrl+Backspace, characters beyond
-// Latin-1.
+// ASCII.
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -204,15 +204,15 @@ TEST_F(KeyboardE2E, KeypadKeysGiveTheirOwnCodes) {
     EXPECT_EQ(after.scan, 79);
 }
 
-// Latin-1 characters arrive as their byte, which the screen shows as code page 437; characters
-// with no single-byte form ring the bell: they arrive as character 7.
-TEST_F(KeyboardE2E, CharactersArriveAsLatin1OrAsTheBell) {
+// Characters beyond ASCII arrive as their code page 437 byte, as a terminal's keys do;
+// characters the code page lacks ring the bell: they arrive as character 7.
+TEST_F(KeyboardE2E, CharactersArriveAsTheirCodePageByteOrAsTheBell) {
     struct Case {
         KeySym key;
         int character;
     };
     const Case cases[] = {
-        {XK_eacute, 0xE9}, {XK_udiaeresis, 0xFC}, {XK_ssharp, 0xDF}, {XK_sterling, 0xA3},
+        {XK_eacute, 130},  {XK_udiaeresis, 129},  {XK_ssharp, 225}, {XK_sterling, 156},
         {XK_EuroSign, 7},  {XK_Cyrillic_ya, 7},   {XK_a, 'a'},
     };
     ASSERT_NO_FATAL_FAILURE(start_key_demo());
@@ -229,7 +229,8 @@ TEST_F(KeyboardE2E, CharactersArriveAsLatin1OrAsTheBell) {
 
 // Ctrl+Tab is the extended key 0x9400, which INPUT ignores; Ctrl+Backspace is character 127,
 // which a number refuses and a string takes. The euro, with no single-byte form, rings INPUT's
-// bell and adds nothing; é is its Latin-1 byte, code page 437's Θ.
+// bell and adds nothing; é, ü, ß and £ are stored as their code page bytes and shown as the
+// glyphs typed.
 TEST_F(KeyboardE2E, CtrlTabAndCtrlBackspaceInInput) {
     ASSERT_TRUE(driver.start(kInputDemo, {"input"}));
     ASSERT_TRUE(driver.wait_for_text("Text? ", &screen));
@@ -239,13 +240,15 @@ TEST_F(KeyboardE2E, CtrlTabAndCtrlBackspaceInInput) {
     ASSERT_TRUE(x.press_key(XK_BackSpace, kControl));
     ASSERT_TRUE(x.press_key(XK_EuroSign));
     ASSERT_TRUE(driver.type("c"));
-    ASSERT_TRUE(x.press_key(XK_eacute));
+    for (KeySym key : {XK_eacute, XK_udiaeresis, XK_ssharp, XK_sterling}) {
+        ASSERT_TRUE(x.press_key(key));
+    }
     ASSERT_TRUE(driver.type("\n"));
     EXPECT_TRUE(driver.wait_for(
         [](const DecodedScreen& s) {
             return s.trimmed_row(2) ==
                    "[ab\x7F"
-                   "c\xE9]";
+                   "c\x82\x81\xE1\x9C]";
         },
         &screen))
         << screen.text();

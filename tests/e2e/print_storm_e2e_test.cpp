@@ -16,17 +16,27 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kFinalScreenDemo = KELDORA_BINARY_DIR "/tests/final_screen_demo";
 
-// The number of the last storm line the window shows; -1 when none is readable.
+// The storm line number a row shows; -1 when the row holds none. A row caught while it is
+// written ("Line  12" of "Line  12345") shows none.
+int storm_line(const DecodedScreen& screen, int row) {
+    int number = -1, consumed = 0;
+    if (std::sscanf(screen.row_text(row).c_str(), "Line %d of the storm%n", &number, &consumed) ==
+            1 &&
+        consumed > 0) {
+        return number;
+    }
+    return -1;
+}
+
+// The number of the last storm line the window shows; -1 when none is readable. A frame may
+// catch the bottom row while PRINT writes it (the producer reads the page without stopping the
+// program), so that its first digits are still blank: "Line     9 of the storm" of line
+// 260009. Only a row that follows the row above it counts.
 int last_storm_line(const DecodedScreen& screen) {
     int last = -1;
-    for (int row = 1; row <= 25; ++row) {
-        // A row caught while it is being written ("Line  12" of "Line  12345") does not count.
-        int number = -1, consumed = 0;
-        if (std::sscanf(screen.row_text(row).c_str(), "Line %d of the storm%n", &number,
-                        &consumed) == 1 &&
-            consumed > 0) {
-            last = number;
-        }
+    for (int row = 2; row <= 25; ++row) {
+        const int number = storm_line(screen, row);
+        if (number >= 0 && number == storm_line(screen, row - 1) + 1) last = number;
     }
     return last;
 }

@@ -4,6 +4,8 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include "display/fonts.h"
+
 namespace {
 
 TEST(XKeyCodes, EachKeyGivesItsRuntimeCode) {
@@ -48,26 +50,32 @@ TEST(XKeyCodes, EachKeyGivesItsRuntimeCode) {
         {"Page Down", XK_Next, XK_Next, false, false, 0x5100},
         {"F1", XK_F1, XK_F1, false, false, 0x3B00},
         {"F12", XK_F12, XK_F12, false, false, 0x8600},
-        // Characters: Latin-1 as its byte, with or without Ctrl; anything else is the bell.
+        // Characters: ASCII as its byte, with or without Ctrl; beyond it the code page 437 byte
+        // of the character, from Latin-1, Unicode and legacy keysyms; without one, the bell.
         {"a", XK_a, XK_a, false, false, 'a'},
         {"Ctrl+a is the letter", XK_a, XK_a, true, false, 'a'},
         {"Shift+a", XK_a, XK_A, false, false, 'A'},
         {"Ctrl+2", XK_2, XK_2, true, false, '2'},
-        {"e acute", XK_eacute, XK_eacute, false, false, 0xE9},
-        {"sharp s", XK_ssharp, XK_ssharp, false, false, 0xDF},
-        {"pound", XK_sterling, XK_sterling, false, false, 0xA3},
-        {"Unicode keysym in Latin-1", XK_a, 0x10000FC, false, false, 0xFC},
+        {"e acute", XK_eacute, XK_eacute, false, false, 130},
+        {"sharp s", XK_ssharp, XK_ssharp, false, false, 225},
+        {"pound", XK_sterling, XK_sterling, false, false, 156},
+        {"u umlaut as a Unicode keysym", XK_a, 0x10000FC, false, false, 129},
+        {"Greek alpha, a legacy keysym", XK_Greek_alpha, XK_Greek_alpha, false, false, 224},
+        {"no-break space has no byte", XK_nobreakspace, XK_nobreakspace, false, false, 7},
+        {"currency sign has none", XK_currency, XK_currency, false, false, 7},
         {"euro", XK_EuroSign, XK_EuroSign, false, false, 7},
         {"Cyrillic", XK_Cyrillic_ya, XK_Cyrillic_ya, false, false, 7},
-        {"Unicode keysym beyond Latin-1", XK_a, 0x1000394, false, false, 7},
+        {"Unicode keysym beyond the code page", XK_a, 0x1000394 + 1, false, false, 7},
         // Keys that type nothing the runtime knows.
         {"dead acute", XK_dead_acute, XK_dead_acute, false, false, 0},
         {"AltGr", XK_ISO_Level3_Shift, XK_ISO_Level3_Shift, false, false, 0},
         {"Super", XK_Super_L, XK_Super_L, false, false, 0},
         {"no symbol", 0, 0, false, false, 0},
     };
+    fonts_and_palettes_init();
     for (const Case& c : cases) {
-        EXPECT_EQ(runtime_key_code(c.base, c.typed, XKeyContext{c.ctrl, c.num_lock}), c.code)
+        EXPECT_EQ(runtime_key_code(c.base, c.typed, XKeyContext{c.ctrl, c.num_lock, codepage_byte_of}),
+                  c.code)
             << c.name;
     }
 }

@@ -1,6 +1,8 @@
 // A translated routine for the keyboard tests, chosen by its command line:
 //   input  - INPUT a string, echo it in brackets, INPUT a SINGLE, print it; repeats
 //   count  - prints a growing counter on row 1 every 50 ms (for Pause)
+//   tally  - INPUT strings for ever; after each, "Got" with the lines, characters and the sum
+//            of the character codes so far (for pasted text)
 #include "console/console.h"
 #include "host/host.h"
 #include "numbers/numbers.h"
@@ -46,12 +48,30 @@ void count_routine(int32_t mark) {
     }
 }
 
+void tally_routine(int32_t mark) {
+    string_desc* text = new_string_variable();
+    float* lines = new_single_variable();
+    float* characters = new_single_variable();
+    float* code_sum = new_single_variable();
+    for (;;) {
+        checkpoint_if_needed(1);
+        input_string_variable(text, mark);
+        checkpoint_if_needed(2);
+        *lines += 1;
+        *characters += static_cast<float>(text->len);
+        for (int32_t i = 0; i < text->len; ++i) *code_sum += static_cast<uint8_t>(text->chars[i]);
+        checkpoint_if_needed(3);
+        PrintStatement(mark).text("Got").number(*lines).number(*characters).number(*code_sum).end_line();
+    }
+}
+
 void input_demo_routine() {
     routine_entry();
     const int32_t mark = temp_top;
     if (command_is(mark, "count")) {
         count_routine(mark);
     }
+    if (command_is(mark, "tally")) tally_routine(mark);
     input_routine(mark);
 }
 

@@ -296,11 +296,13 @@ void XSession::stop_server() {
     log_path_.clear();
 }
 
-bool XSession::launch(const std::string& path, const std::vector<std::string>& args) {
+bool XSession::launch(const std::string& path, const std::vector<std::string>& args,
+                      const std::string& output_path) {
     if (!ok() || program_pid_ > 0) return false;
     std::vector<std::string> argv{path};
     argv.insert(argv.end(), args.begin(), args.end());
-    program_pid_ = spawn({argv, environment_with_display(display_name()), -1, {}, SIGKILL});
+    program_pid_ =
+        spawn({argv, environment_with_display(display_name()), -1, output_path, SIGKILL});
     program_status_ = kTimedOut;
     program_signalled_ = false;
     return program_pid_ > 0;

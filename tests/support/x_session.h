@@ -67,8 +67,10 @@ class XSession {
     void kill_server();
 
     // Starts a program with DISPLAY set to this server; false when it cannot be started or one
-    // is still running.
-    bool launch(const std::string& path, const std::vector<std::string>& args = {});
+    // is still running. With an output path (an existing file) its stdout and stderr are
+    // appended there and its stdin is /dev/null.
+    bool launch(const std::string& path, const std::vector<std::string>& args = {},
+                const std::string& output_path = {});
     pid_t program_pid() const { return program_pid_; }
     // The program's exit code (128 + the signal when a signal ended it), kTimedOut or kNoProgram.
     int wait_exit(int timeout_ms);

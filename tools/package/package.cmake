@@ -21,7 +21,32 @@ foreach(pair "keldora.6;${package_build}/keldora.6" "changelog;${package_source}
   endif()
 endforeach()
 
-install(FILES ${package_source}/keldora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The menu entry names the game by its full path under the prefix given at install time
+# (`cmake --install --prefix ~/.local` included), so it starts whatever folders are on PATH.
+install(CODE "set(KELDORA_DESKTOP_SOURCE \"${package_source}/keldora.desktop.in\")
+  set(KELDORA_DESKTOP_BUILT \"${package_build}/desktop/keldora.desktop\")
+  set(KELDORA_APPLICATIONS_DIR \"${CMAKE_INSTALL_DATADIR}/applications\")")
+install(CODE [[
+  set(KELDORA_EXECUTABLE "${CMAKE_INSTALL_PREFIX}/games/keldora")
+  set(KELDORA_EXEC_LINE "${KELDORA_EXECUTABLE}")
+  if(KELDORA_EXECUTABLE MATCHES " ")  # a menu entry quotes an argument with spaces
+    set(KELDORA_EXEC_LINE "\"${KELDORA_EXECUTABLE}\"")
+  endif()
+  configure_file("${KELDORA_DESKTOP_SOURCE}" "${KELDORA_DESKTOP_BUILT}" @ONLY)
+  file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${KELDORA_APPLICATIONS_DIR}" TYPE FILE
+    FILES "${KELDORA_DESKTOP_BUILT}")
+]])
+# Outside the system's own /usr, the game is also in the prefix's bin folder: a user's
+# ~/.local/bin is on their PATH where ~/.local/games is not, and man finds the manual page
+# in ~/.local/share/man through it.
+install(CODE [[
+  if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+    file(MAKE_DIRECTORY "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
+    file(CREATE_LINK ../games/keldora "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/keldora" SYMBOLIC)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_PREFIX}/bin/keldora")
+    message(STATUS "Installing: $ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/keldora -> ../games/keldora")
+  endif()
+]])
 foreach(size 16 32 48 64 128 256)
   install(FILES ${package_source}/icons/keldora-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME keldora.png)
