@@ -50,6 +50,10 @@ void print_comma_zone();
 string_desc* tab_text(int32_t column);
 string_desc* spc_text(int32_t count);
 void new_line();
+// Told of each line end on the visible text page before the cursor moves: the cursor's row and
+// whether the text view scrolls. Set once at start-up (the transcript).
+using LineEndObserver = void (*)(const screen_image& page, int32_t cursor_row, bool scrolls);
+void set_line_end_observer(LineEndObserver observer);
 void draw_glyph(uint32_t code);
 void set_control_chars(int32_t value);
 int32_t control_chars_state();

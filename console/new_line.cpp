@@ -49,7 +49,12 @@ void scroll_view_up(screen_image* image) {
     }
 }
 
+// Set once at start-up (the transcript); called on the program thread.
+LineEndObserver line_end_observer = nullptr;
+
 }  // namespace
+
+void set_line_end_observer(LineEndObserver observer) { line_end_observer = observer; }
 
 void fill_text_rows(screen_image* image, int32_t first_row, int32_t last_row, uint8_t attribute) {
     first_row = std::max(first_row, 1);
@@ -64,6 +69,10 @@ void new_line() {
     screen_image* image = destination_image;
     if (pending_error || !image) return;
     int32_t row = image->cursor_row + 1;
+    if (line_end_observer && image->text &&
+        image == display_image.load(std::memory_order_relaxed)) {
+        line_end_observer(*image, image->cursor_row, row > image->view_bottom && !printer_active);
+    }
     image->cursor_col = 1;
     if (row <= image->view_bottom) {
         image->cursor_row = static_cast<int16_t>(row);

@@ -9,6 +9,7 @@ std::atomic<uint32_t> blink_counter{0};
 std::atomic<bool> frame_produced{false};
 std::atomic<bool> screen_hidden{false};
 std::atomic<bool> page_dirty{false};
+std::atomic<bool> transcript_page_changed{false};
 std::atomic<int32_t> page_readers{0};
 
 // Sequentially consistent on both sides: the reader's count and the rebuild's state are each

@@ -52,9 +52,13 @@ bool visible_page_blinks();
 // thread just before it produces a frame.
 extern std::atomic<bool> page_dirty;
 
+// Set with page_dirty by every writer; cleared by the transcript when it looks at the page.
+extern std::atomic<bool> transcript_page_changed;
+
 // Tells the refresh thread that the screen may have changed. Cheap enough for every write: a
 // relaxed load while a frame is already owed, and one wake-up on the clean-to-dirty edge.
 inline void note_page_changed() {
+    transcript_page_changed.store(true, std::memory_order_relaxed);
     if (page_dirty.load(std::memory_order_relaxed)) return;
     if (!page_dirty.exchange(true, std::memory_order_acq_rel)) refresh_wake.notify();
 }

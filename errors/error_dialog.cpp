@@ -20,7 +20,17 @@ char* format_exact(const char* format, Args... args) {
     return buffer;
 }
 
+// Set once at start-up; called on the program thread.
+ErrorDialogObserver dialog_observer = nullptr;
+
 }  // namespace
+
+std::string error_question(int32_t number, unsigned line, const char* message) {
+    return "Error " + std::to_string(number) + " in line " + std::to_string(line) + ": " +
+           (message ? message : "") + ". Continue (Y/N)?";
+}
+
+void set_error_dialog_observer(ErrorDialogObserver observer) { dialog_observer = observer; }
 
 void error_dialog() {
     const int32_t number = pending_error;
@@ -44,6 +54,10 @@ void error_dialog() {
     std::free(text);
     std::free(caption);
     if (!continuable) end_process(0);
+    if (dialog_observer) {
+        dialog_observer(error_question(number, line, error_message(number)),
+                        answer != MessageBoxAnswer::No);
+    }
     if (answer == MessageBoxAnswer::No) {
         request_stop();
         halt_program_thread();

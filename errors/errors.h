@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -24,6 +25,13 @@ const char* error_message(int32_t number);
 // Shows the pending error with its line; returns only when the program is to continue.
 // Program thread only, called by statement_checkpoint.
 void error_dialog();
+
+// The error dialog as one line of text: "Error N in line L: message. Continue (Y/N)?".
+std::string error_question(int32_t number, unsigned line, const char* message);
+// Told of each answered continuable error dialog: its question as a line and the answer. Set
+// once at start-up (the transcript); called on the program thread.
+using ErrorDialogObserver = void (*)(const std::string& question, bool yes);
+void set_error_dialog_observer(ErrorDialogObserver observer);
 
 enum class MessageBoxType { OkSystemModal, OkApplicationModal, YesNoSystemModal };
 

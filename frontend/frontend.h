@@ -1,4 +1,5 @@
-// Front-ends: where the picture goes and where the keys come from (the window or a terminal).
+// Front-ends: where the picture goes and where the keys come from (the window, a terminal, or
+// plain text lines on standard output with keys from standard input).
 #pragma once
 
 #include <string>
@@ -11,30 +12,40 @@ struct Frontend {
     bool reads_desktop_keyboard;         // lock keys and modifiers come from the X desktop
 };
 
-enum class FrontendKind { Window, Terminal, Neither };
+enum class FrontendKind { Window, Terminal, Plain, Neither };
 // What the command line or the environment asks for.
-enum class FrontendRequest { Automatic, Window, Terminal, Help, Bad };
+enum class FrontendRequest { Automatic, Window, Terminal, Plain, Help, Bad };
 
 struct FrontendOptions {
     FrontendRequest request = FrontendRequest::Automatic;  // the last of them wins; Help wins
     bool final_screen = false;  // --final-screen: print the last page after a terminal game
+    std::string transcript;     // --transcript FILE: the plain transcript written there too
+    std::string error;          // what was wrong with the options (request Bad)
 };
-// Takes the runtime's own options (--window, --terminal, --final-screen, --help) from the start
-// of argv, up to the first other argument or "--" (itself taken too), so COMMAND$ never sees
-// them; argc shrinks to match.
+// Takes the runtime's own options (--window, --terminal, --plain, --final-screen, --transcript
+// FILE, --help) from the start of argv, up to the first other argument or "--" (itself taken
+// too), so COMMAND$ never sees them; argc shrinks to match.
 FrontendOptions take_frontend_options(int* argc, char** argv);
-// KELDORA_FRONTEND=window|terminal; Automatic when unset or empty, Bad for another value.
+// KELDORA_FRONTEND=window|terminal|plain; Automatic when unset or empty, Bad for another value.
 FrontendRequest frontend_request_from_environment(const char* value);
-// The choice: a request wins; otherwise the window when a display opens, the terminal when
-// standard input and output are terminals, else Neither.
-FrontendKind choose_frontend(FrontendRequest request, bool display_opens, bool stdio_is_tty);
+// What the machine offers: an X display that opens, standard input and output that are both
+// terminals, and a TERM that names a terminal able to address its cursor.
+struct FrontendMachine {
+    bool display_opens = false;
+    bool stdio_is_tty = false;
+    bool term_addresses_cursor = false;
+};
+// The choice: a request wins (a terminal only where there is one, else Neither); otherwise the
+// window when a display opens, the terminal when standard input and output are terminals of a
+// known type with cursor addressing, else plain text.
+FrontendKind choose_frontend(FrontendRequest request, const FrontendMachine& machine);
 
 // The usage text printed by --help.
 std::string frontend_usage(const char* program);
-// The one-line message for Neither.
+// The one-line message for Neither: a terminal asked for where there is none.
 inline constexpr const char* kNoFrontendMessage =
-    "keldora: no X display could be opened and standard input/output is not a terminal; "
-    "run it on a desktop or in a terminal";
+    "keldora: --terminal asks for a terminal, but standard input or output is not a terminal; "
+    "--plain plays through pipes and files";
 
 // The front-end start-up chose, and its choice. Written once by start-up; read by the threads.
 void set_frontend(const Frontend* frontend);

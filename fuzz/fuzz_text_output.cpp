@@ -1,6 +1,8 @@
 // The text output engine under random bytes and console statements (WIDTH, LOCATE, VIEW PRINT,
-// COLOR, CLS, TAB, SPC, the comma and LPRINT): every statement returns, the cursor and the
-// text view stay on the page, and nothing is written outside the memory the screen may use.
+// COLOR, CLS, TAB, SPC, the comma and LPRINT), with the plain transcript watching and key
+// waits in between: every statement returns, the cursor and the text view stay on the page,
+// nothing is written outside the memory the screen may use, and the transcript holds only
+// text and line ends.
 #include <algorithm>
 #include <cstring>
 
@@ -9,6 +11,7 @@
 #include "fuzz/fuzz_support.h"
 #include "host/low_memory.h"
 #include "strings/strings.h"
+#include "transcript/transcript.h"
 
 namespace {
 
@@ -28,6 +31,15 @@ std::string without_bells(std::string s) {
     return s;
 }
 
+// Plain text: no escape sequence, no control code but the line end.
+bool transcript_text(std::string_view utf8) {
+    for (const char c : utf8) {
+        FUZZ_CHECK(static_cast<uint8_t>(c) >= 0x20 || c == '\n',
+                   "control code %d in the transcript", int(c));
+    }
+    return true;
+}
+
 void print_bytes(const std::string& s, int32_t newline) {
     print_text(string_from_bytes(s.data(), static_cast<int32_t>(s.size())), newline);
 }
@@ -35,7 +47,7 @@ void print_bytes(const std::string& s, int32_t newline) {
 void one_statement(FuzzBytes& in) {
     const uint8_t op = in.byte();
     const int32_t passed = in.byte() & 31;
-    switch (op % 11) {
+    switch (op % 12) {
         case 0:
             set_width(in.byte() % 3, in.small(), in.small(), passed & 3);
             break;
@@ -68,6 +80,9 @@ void one_statement(FuzzBytes& in) {
         case 9:
             set_control_chars(in.byte() % 3);
             break;
+        case 10:
+            transcript_key_wait();  // the program looks for a key and finds none
+            break;
         default: {
             const std::string s = without_bells(in.text(300));
             fit_item(string_from_bytes(s.data(), static_cast<int32_t>(s.size())));
@@ -95,6 +110,9 @@ void check_page() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_reset_runtime();
+    transcript_reset_for_tests();
+    transcript_add_sink(transcript_text, nullptr);
+    transcript_start();
     FuzzBytes in(data, size);
     for (int step = 0; step < 48 && !in.empty(); ++step) {
         const int32_t mark = temp_top;
@@ -105,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         set_destination(get_display());
         check_page();
     }
+    transcript_finish();
     // memcmp against zeros rather than a loop: the fuzzer instruments every comparison in a loop.
     static const uint8_t zeros[kLowMemorySize] = {};
     for (const Region& r : kUntouched) {

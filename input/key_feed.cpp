@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "host/control.h"
 #include "input/keyboard.h"
 #include "input/private/key_translation.h"
 #include "input/private/keyboard_state.h"
@@ -15,7 +16,8 @@ namespace {
 
 // The waiting text from `start` on. Taken before key_handler_mutex, never after it.
 std::mutex feed_mutex;
-std::condition_variable feed_drained;  // notified when bytes leave the feed
+std::condition_variable feed_drained;  // notified when the feed falls below wanted_below
+size_t wanted_below = 0;               // what a waiting reader waits for, 0: none waits
 std::string waiting;                   // under feed_mutex
 size_t start = 0;                      // under feed_mutex
 // The number of waiting bytes, written under feed_mutex, read without it: the program
@@ -25,9 +27,8 @@ std::atomic<size_t> waiting_count{0};
 constexpr uint8_t kNoScan = 0;  // a character without a key of its own
 
 uint8_t scan_of(uint8_t character) {
-    return row_has_meaning(character)
-               ? static_cast<uint8_t>(key_translation_table[character].scan)
-               : kNoScan;
+    return row_has_meaning(character) ? static_cast<uint8_t>(key_translation_table[character].scan)
+                                      : kNoScan;
 }
 
 // One character as a press and release of its key, with no modifier: the key events, the
@@ -35,7 +36,7 @@ uint8_t scan_of(uint8_t character) {
 // buffer is full. Under key_handler_mutex.
 bool type_character(uint8_t character) {
     const uint8_t scan = scan_of(character);
-    if (!key_queue_put(character, scan)) return false;
+    if (!key_queue_put(character, scan, false)) return false;
     key_event_push(character == 0 ? kKeyCodeZero : character, false);
     key_event_push(-(character == 0 ? kKeyCodeZero : character), false);
     if (scan != kNoScan) {
@@ -46,8 +47,8 @@ bool type_character(uint8_t character) {
     return true;
 }
 
-// Under feed_mutex.
-void pump_locked() {
+// Under feed_mutex. One wake-up for the whole batch, when asked for.
+void pump_locked(bool wake) {
     size_t moved = 0;
     {
         std::lock_guard keys(key_handler_mutex);
@@ -57,6 +58,7 @@ void pump_locked() {
         }
     }
     if (moved == 0) return;
+    if (wake) program_wake.notify();
     start += moved;
     // Compacted once the taken part is the larger: each byte is moved at most once more.
     if (start == waiting.size()) {
@@ -67,7 +69,7 @@ void pump_locked() {
         start = 0;
     }
     waiting_count.store(waiting.size() - start, std::memory_order_release);
-    feed_drained.notify_all();
+    if (waiting.size() - start < wanted_below) feed_drained.notify_all();
 }
 
 }  // namespace
@@ -77,7 +79,7 @@ void key_feed_push(std::string_view cp437_bytes) {
     std::lock_guard lock(feed_mutex);
     waiting.append(cp437_bytes);
     waiting_count.store(waiting.size() - start, std::memory_order_release);
-    pump_locked();
+    pump_locked(true);
 }
 
 bool key_feed_pending() { return waiting_count.load(std::memory_order_acquire) != 0; }
@@ -87,13 +89,21 @@ size_t key_feed_size() { return waiting_count.load(std::memory_order_acquire); }
 void key_feed_pump() {
     if (!key_feed_pending()) return;
     std::lock_guard lock(feed_mutex);
-    pump_locked();
+    pump_locked(true);
+}
+
+void key_feed_pump_for_reader() {
+    if (!key_feed_pending()) return;
+    std::lock_guard lock(feed_mutex);
+    pump_locked(false);
 }
 
 void key_feed_wait_below(size_t bytes, int timeout_ms) {
     std::unique_lock lock(feed_mutex);
+    wanted_below = bytes;
     feed_drained.wait_for(lock, std::chrono::milliseconds(timeout_ms),
                           [bytes] { return waiting.size() - start < bytes; });
+    wanted_below = 0;
 }
 
 void key_feed_reset() {

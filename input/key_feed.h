@@ -19,8 +19,10 @@ void key_feed_push(std::string_view cp437_bytes);
 bool key_feed_pending();
 // How many pushed bytes have not yet reached key_queue. Any thread.
 size_t key_feed_size();
-// Moves waiting bytes into key_queue while it has room. Any thread; the readers call it.
+// Moves waiting bytes into key_queue while it has room, and wakes a key wait. Any thread.
 void key_feed_pump();
+// The same from the program thread's own reads, which need no wake-up.
+void key_feed_pump_for_reader();
 // Sleeps until fewer than `bytes` wait or timeout_ms pass: a reader of a large input holds
 // back while the program catches up, so memory stays bounded. Any thread but the program's.
 void key_feed_wait_below(size_t bytes, int timeout_ms);

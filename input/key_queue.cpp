@@ -30,18 +30,23 @@ bool is_slot(uint16_t offset) {
     return offset >= kFirstSlot && offset <= kLastSlot && offset % 2 == 0;
 }
 
+// Set once at start-up; called on the program thread.
+KeyWaitObserver key_wait_observer = nullptr;
+
 }  // namespace
+
+void set_key_wait_observer(KeyWaitObserver observer) { key_wait_observer = observer; }
 
 // A program may have poked a tail outside the buffer; the key is then dropped rather than
 // written over the rest of the BIOS data area.
-bool key_queue_put(uint8_t character, uint8_t scan) {
+bool key_queue_put(uint8_t character, uint8_t scan, bool wake) {
     const uint16_t tail = bios_word(kTailAddress).load(std::memory_order_relaxed);
     const uint16_t head = bios_word(kHeadAddress).load(std::memory_order_acquire);
     if (!is_slot(tail) || next_slot(tail) == head) return false;
     low_memory[kBiosDataArea + tail] = character;
     low_memory[kBiosDataArea + tail + 1] = scan;
     bios_word(kTailAddress).store(next_slot(tail), std::memory_order_release);
-    program_wake.notify();
+    if (wake) program_wake.notify();
     return true;
 }
 
@@ -51,9 +56,12 @@ void key_queue_reset() {
 }
 
 int32_t take_queued_key() {
-    key_feed_pump();  // the reader makes the room the feed waits for
+    key_feed_pump_for_reader();  // the reader makes the room the feed waits for
     const uint16_t head = bios_word(kHeadAddress).load(std::memory_order_relaxed);
-    if (head == bios_word(kTailAddress).load(std::memory_order_acquire)) return -1;
+    if (head == bios_word(kTailAddress).load(std::memory_order_acquire)) {
+        if (key_wait_observer) key_wait_observer();
+        return -1;
+    }
     // Any 16-bit head stays inside low_memory: 0x400 + 0xFFFF + 1 is below its size.
     const int32_t character = low_memory[kBiosDataArea + head];
     const int32_t scan = low_memory[kBiosDataArea + head + 1];
@@ -64,4 +72,9 @@ int32_t take_queued_key() {
 void key_queue_clear() {
     bios_word(kHeadAddress)
         .store(bios_word(kTailAddress).load(std::memory_order_acquire), std::memory_order_release);
+}
+
+bool key_queue_empty() {
+    return bios_word(kHeadAddress).load(std::memory_order_acquire) ==
+           bios_word(kTailAddress).load(std::memory_order_acquire);
 }

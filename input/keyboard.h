@@ -69,6 +69,13 @@ void update_shift_flags();
 string_desc* read_key();
 // Takes the oldest key_queue slot: character | scan code << 8, or -1 when the queue is empty.
 int32_t take_queued_key();
+// True when key_queue holds no key. Any thread.
+bool key_queue_empty();
+// Called on the program thread each time a read finds key_queue empty (after the key feed had
+// its turn): the program waits for a key. Set once at start-up (the transcript, the plain
+// front-end).
+using KeyWaitObserver = void (*)();
+void set_key_wait_observer(KeyWaitObserver observer);
 // The oldest key event (a press as its code, a release negated), 0 when there is none.
 int32_t next_key_event();
 // The same, with the event's keypad flag (1 for a keypad key) in *keypad.

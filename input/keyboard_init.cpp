@@ -1,6 +1,6 @@
 // keyboard_init and key_table: the keyboard's start-up state.
-#include "input/key_table.h"
 #include "input/key_feed.h"
+#include "input/key_table.h"
 #include "input/keyboard.h"
 #include "input/private/keyboard_state.h"
 

@@ -33,7 +33,8 @@ void set_display_lost_handler(DisplayLostHandler handler);
 // of this thread inside set_up while the X server is gone ends the process as a lost display
 // does. Any other crash stays the crash it is. Main thread, once.
 void run_guarded_window_set_up(void (*set_up)());
-// A step process_exit runs first, such as giving a terminal back its mode. Set once at start-up.
+// A step process_exit runs first, such as giving a terminal back its mode; the steps run in the
+// order they were set (four at most, a repeat is ignored). Start-up only.
 void set_exit_cleanup(void (*cleanup)());
 // Routes SIGINT, SIGTERM and SIGHUP to on_signal, which runs in signal context and so may only
 // do async-signal-safe work (store to a lock-free atomic). Start-up only.

@@ -9,7 +9,7 @@
 class WakeSignal {
   public:
     uint32_t count() const { return count_.load(std::memory_order_acquire); }
-    // Bumps the count and wakes every waiter.
+    // Bumps the count and wakes every waiter; with none waiting it costs no system call.
     void notify();
     // Sleeps until the count differs from seen or timeout_ms have passed (a safety net, so
     // that a forgotten notify only delays a waiter).
@@ -17,4 +17,7 @@ class WakeSignal {
 
   private:
     std::atomic<uint32_t> count_{0};
+    // Threads inside wait_for_change. A notifier that sees none skips the wake-up: a waiter
+    // counts itself before the kernel compares the count, so it then sees the bump.
+    mutable std::atomic<uint32_t> waiters_{0};
 };

@@ -1,5 +1,7 @@
 // KeyDecoder: terminal input bytes (escape sequences, UTF-8, control codes) to the runtime's keys.
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "display/fonts.h"
 #include "input/keyboard.h"
@@ -13,6 +15,7 @@ constexpr int32_t kHome = 0x4700, kEnd = 0x4F00, kIns = 0x5200, kDel = 0x5300;
 constexpr int32_t kPgUp = 0x4900, kPgDn = 0x5100;
 // A sequence longer than this is garbage, not a key still arriving.
 constexpr size_t kLongestSequence = 32;
+constexpr std::string_view kPasteStart = "\x1b[200~", kPasteEnd = "\x1b[201~";
 
 enum class Parse { Done, Wait, Bad };
 
@@ -176,9 +179,41 @@ Parse parse_one(const std::string& s, size_t& used, std::vector<TermKey>& out) {
 
 }  // namespace
 
+bool KeyDecoder::take_pasted_bytes(std::vector<TermKey>& out) {
+    const size_t end = pending_.find(kPasteEnd);
+    if (end == std::string::npos) {
+        // All but what may be the start of the end marker.
+        const size_t keep = std::min(pending_.size(), kPasteEnd.size() - 1);
+        paste_.append(pending_, 0, pending_.size() - keep);
+        pending_.erase(0, pending_.size() - keep);
+        return false;
+    }
+    paste_.append(pending_, 0, end);
+    pending_.erase(0, end + kPasteEnd.size());
+    pasting_ = false;
+    pastes_.push_back(std::move(paste_));
+    paste_.clear();
+    out.push_back({kPastedText, 0});
+    return true;
+}
+
+std::string KeyDecoder::take_paste() {
+    if (pastes_.empty()) return {};
+    std::string text = std::move(pastes_.front());
+    pastes_.erase(pastes_.begin());
+    return text;
+}
+
 void KeyDecoder::feed(const uint8_t* bytes, size_t count, std::vector<TermKey>& out) {
     pending_.append(reinterpret_cast<const char*>(bytes), count);
     while (!pending_.empty()) {
+        if (pasting_ && !take_pasted_bytes(out)) return;
+        if (pending_.starts_with(kPasteStart)) {
+            pending_.erase(0, kPasteStart.size());
+            pasting_ = true;
+            continue;
+        }
+        if (pending_.empty()) return;
         size_t used = 0;
         const Parse result = parse_one(pending_, used, out);
         if (result == Parse::Wait) return;
@@ -188,6 +223,7 @@ void KeyDecoder::feed(const uint8_t* bytes, size_t count, std::vector<TermKey>& 
 }
 
 void KeyDecoder::flush(std::vector<TermKey>& out) {
+    if (pasting_) return;
     if (pending_ == "\x1b") {
         out.push_back({27, 0});
     } else if (pending_ == "\x1b[" || pending_ == "\x1bO") {

@@ -52,6 +52,8 @@ void append_utf8(std::string& out, uint32_t code_point);
 // A key as the terminal sent it: the runtime's key code (a character 1-255, a scan code x 256,
 // or kKeyBreak) and the modifiers held with it.
 inline constexpr uint8_t kModShift = 1, kModAlt = 2, kModCtrl = 4;
+// Not a key: a bracketed paste ended here; its text is taken with KeyDecoder::take_paste.
+inline constexpr int32_t kPastedText = -2;
 struct TermKey {
     int32_t code;
     uint8_t mods;
@@ -59,15 +61,25 @@ struct TermKey {
 };
 
 // Turns the terminal's input bytes into keys: escape sequences of xterm, VT220, the Linux
-// console, tmux and screen, UTF-8 characters as code page 437, control codes.
+// console, tmux and screen, UTF-8 characters as code page 437, control codes, and bracketed
+// pastes (ESC [ 200 ~ text ESC [ 201 ~) as their text.
 class KeyDecoder {
   public:
     // Decodes what it can; an unfinished sequence waits for more bytes or for flush.
     void feed(const uint8_t* bytes, size_t count, std::vector<TermKey>& out);
     // The time-out passed: what waits is taken as typed (a lone Escape, Alt+[) or dropped.
+    // A paste under way waits for its end however long it takes.
     void flush(std::vector<TermKey>& out);
-    bool waiting() const { return !pending_.empty(); }
+    bool waiting() const { return !pending_.empty() && !pasting_; }
+    // The text of the oldest paste whose kPastedText was handed out, as the terminal sent it.
+    std::string take_paste();
 
   private:
+    // Inside a paste: its bytes go to paste_ up to the end marker. True when it ended.
+    bool take_pasted_bytes(std::vector<TermKey>& out);
+
     std::string pending_;
+    bool pasting_ = false;
+    std::string paste_;                // the paste under way
+    std::vector<std::string> pastes_;  // ended, not yet taken
 };

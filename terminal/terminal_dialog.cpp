@@ -41,12 +41,13 @@ void put_text(TermGrid& grid, int32_t row, int32_t column, const std::string& te
     }
 }
 
-// Y and N answer, Enter takes the default button (Yes, or OK), Escape and Ctrl+C (Break) No.
+// Y and N answer, Enter takes the default button (Yes, or OK), Ctrl+C (Break) No. Escape
+// dismisses an OK box; a Yes/No box has no cancel, so there it does nothing.
 MessageBoxAnswer answer_for(int32_t key, MessageBoxButtons buttons) {
     if (buttons == MessageBoxButtons::Ok)
         return key == 13 || key == 27 ? MessageBoxAnswer::Ok : MessageBoxAnswer::Failed;
     if (key == 'y' || key == 'Y' || key == 13) return MessageBoxAnswer::Yes;
-    if (key == 'n' || key == 'N' || key == 27 || key == -1) return MessageBoxAnswer::No;
+    if (key == 'n' || key == 'N' || key == -1) return MessageBoxAnswer::No;
     return MessageBoxAnswer::Failed;
 }
 

@@ -5,7 +5,9 @@
 #include <cerrno>
 
 #include "host/control.h"
+#include "input/key_feed.h"
 #include "input/keyboard.h"
+#include "input/utf8_key_decoder.h"
 #include "platform/platform.h"
 #include "terminal/private/terminal_state.h"
 
@@ -35,8 +37,22 @@ void deliver(const TermKey& key) {
     }
 }
 
-// While a dialog waits, its answer keys go to it and nothing reaches the program.
-void route(const TermKey& key) {
+// A paste goes to the program as text, at the rate it takes keys, whatever its length.
+void paste(const std::string& text) {
+    Utf8KeyDecoder decoder;
+    std::string keys;
+    decoder.feed(text, keys);
+    key_feed_push(keys);
+}
+
+// While a dialog waits, its answer keys go to it and nothing reaches the program (a paste is
+// dropped).
+void route(KeyDecoder& decoder, const TermKey& key) {
+    if (key.code == kPastedText) {
+        const std::string text = decoder.take_paste();
+        if (!dialog_waiting.load(std::memory_order_acquire)) paste(text);
+        return;
+    }
     if (dialog_waiting.load(std::memory_order_acquire)) {
         dialog_key.store(key.code == kKeyBreak ? -1 : key.code, std::memory_order_release);
         return;
@@ -75,7 +91,7 @@ void run_terminal(int, char**) {
             if (n <= 0) input_closed();
             decoder.feed(buffer, static_cast<size_t>(n), keys);
         }
-        for (const TermKey& key : keys) route(key);
+        for (const TermKey& key : keys) route(decoder, key);
         if (!keys.empty()) follow_up_until = clock_ms() + kFollowUpMs;
     }
 }

@@ -41,6 +41,7 @@ CursorShape cursor_shape(const screen_image& image) {
 }
 
 void write_notice(TermGrid& grid, int32_t row, const std::string& text) {
+    if (row < 0 || row >= grid.rows) return;
     for (int32_t i = 0; i < grid.columns; ++i) {
         TermCell& cell = grid.cells[size_t(row) * grid.columns + i];
         cell = {i < int32_t(text.size()) ? uint32_t(uint8_t(text[i])) : uint32_t(' '), 0xFFFFFF,
@@ -74,7 +75,8 @@ void read_text_page(const screen_image& image, int32_t phase) {
         page.cursor_column = 0;
         ++page.cursor_row;
     }
-    page.cursor = phase == 1 ? cursor_shape(image) : CursorShape::Hidden;
+    // The terminal blinks the cursor itself: a blink flip changes only blinking characters.
+    page.cursor = cursor_shape(image);
 }
 
 void read_graphics_notice() {
@@ -134,28 +136,45 @@ bool read_visible_page() {
     return fresh || terminal_resized.load(std::memory_order_relaxed);
 }
 
-// The part of the page that fits, with a notice on the last row when some does not.
+// The first page row and column shown when the page does not fit: they follow the cursor, so
+// that the row being typed on is always in view (the last rows while the cursor is there).
+int32_t first_row = 0, first_column = 0;
+
+int32_t follow(int32_t first, int32_t cursor, int32_t shown, int32_t total) {
+    if (cursor < first) first = cursor;
+    if (cursor >= first + shown) first = cursor - shown + 1;
+    return std::clamp(first, 0, std::max(0, total - shown));
+}
+
+// The part of the page around the cursor that fits, with a notice on the terminal's last row,
+// below the page rows shown, when some does not fit.
 TermGrid fit_to_terminal() {
     TermGrid grid;
     const bool fits = page.columns <= terminal_columns && page.rows <= terminal_rows;
     grid.columns = std::min(page.columns, terminal_columns);
-    grid.rows = std::min(page.rows, fits ? terminal_rows : terminal_rows - 1) + (fits ? 0 : 1);
+    const int32_t page_rows =
+        std::max(0, std::min(page.rows, fits ? terminal_rows : terminal_rows - 1));
+    grid.rows = page_rows + (fits ? 0 : 1);
     grid.cells.assign(size_t(grid.columns) * grid.rows, TermCell{});
-    const int32_t page_rows = fits ? grid.rows : grid.rows - 1;
+    first_row = fits ? 0 : follow(first_row, page.cursor_row, page_rows, page.rows);
+    first_column = fits ? 0 : follow(first_column, page.cursor_column, grid.columns, page.columns);
     for (int32_t row = 0; row < page_rows; ++row) {
         for (int32_t column = 0; column < grid.columns; ++column) {
             grid.cells[size_t(row) * grid.columns + column] =
-                page.cells[size_t(row) * page.columns + column];
+                page.cells[size_t(row + first_row) * page.columns + column + first_column];
         }
     }
-    if (!fits) {
+    if (!fits && grid.rows > 0) {
         write_notice(grid, grid.rows - 1,
                      "Terminal too small: the page is " + std::to_string(page.columns) + " x " +
-                         std::to_string(page.rows));
+                         std::to_string(page.rows) + ", rows " + std::to_string(first_row + 1) +
+                         "-" + std::to_string(first_row + page_rows) + " shown");
     }
-    grid.cursor_column = page.cursor_column;
-    grid.cursor_row = page.cursor_row;
-    grid.cursor = page.cursor_row < page_rows ? page.cursor : CursorShape::Hidden;
+    grid.cursor_column = page.cursor_column - first_column;
+    grid.cursor_row = page.cursor_row - first_row;
+    const bool in_view = grid.cursor_row >= 0 && grid.cursor_row < page_rows &&
+                         grid.cursor_column >= 0 && grid.cursor_column < grid.columns;
+    grid.cursor = in_view ? page.cursor : CursorShape::Hidden;
     return grid;
 }
 

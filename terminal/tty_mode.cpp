@@ -20,10 +20,11 @@ namespace {
 // Written once by tty_enter before any thread or handler may restore.
 termios saved_mode;
 
-// The alternate screen with autowrap off (a write into the last column must not scroll).
-constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
-// Colours, cursor shape and visibility, autowrap, the normal screen.
-constexpr char kLeave[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
+// The alternate screen with autowrap off (a write into the last column must not scroll), and
+// bracketed paste, so that a paste arrives as text rather than as keys.
+constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?2004h\x1b[?25l\x1b[0m\x1b[2J";
+// Colours, cursor shape and visibility, bracketed paste, autowrap, the normal screen.
+constexpr char kLeave[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?2004l\x1b[?7h\x1b[?1049l";
 
 void write_raw(const char* bytes, size_t count) {
     while (count > 0) {

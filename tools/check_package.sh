@@ -67,11 +67,15 @@ desktop-file-validate "$entry"
 [ "$(cd / && "$prefix/bin/keldora" --version)" = "keldora $version" ] \
   || fail "the prefix's bin folder does not start the game"
 set +e
-message=$(cd / && env -u DISPLAY "$game" 2>&1)
+message=$(cd / && env -u DISPLAY "$game" --window 2>&1)
 status=$?
 set -e
 [ "$status" -eq 1 ] && [ "$(wc -l <<<"$message")" -eq 1 ] && grep -q 'xvfb-run' <<<"$message" \
-  || fail "without a display the game should say so in one line and exit 1, got $status: $message"
+  || fail "a window without a display should say so in one line and exit 1, got $status: $message"
+# Without a display or a terminal the game plays as plain text and ends with its input.
+transcript=$(cd / && printf 'n\n123\n' | env -u DISPLAY "$game" 2>&1) \
+  && grep -qx 'Guess #1? 123' <<<"$transcript" \
+  || fail "through a pipe the game should play as plain text, got: $transcript"
 # Xvfb picks a free display number itself and writes it once it accepts clients.
 Xvfb -displayfd 3 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
 xvfb_pid=$!

@@ -25,8 +25,9 @@ void key_event_reset();
 void scan_code_push(int32_t code);
 void scan_code_reset();
 
-// key_queue in the BIOS data area; false when it is full (the key is dropped).
-bool key_queue_put(uint8_t character, uint8_t scan);
+// key_queue in the BIOS data area; false when it is full (the key is dropped). A put by the
+// program thread itself (wake false) need not wake a key wait.
+bool key_queue_put(uint8_t character, uint8_t scan, bool wake = true);
 void key_queue_reset();  // head and tail back to the first slot
 void key_queue_clear();  // reader side: head catches up with tail
 

@@ -60,14 +60,25 @@ void sleep_ms(int32_t ms) {
 }
 
 namespace {
-// Written once by start-up before the other threads run; read by process_exit on any thread.
-void (*exit_cleanup)() = nullptr;
+// Written by start-up before the other threads run; read by process_exit on any thread.
+constexpr int kMostCleanups = 4;
+void (*exit_cleanups[kMostCleanups])() = {};
 }  // namespace
 
-void set_exit_cleanup(void (*cleanup)()) { exit_cleanup = cleanup; }
+void set_exit_cleanup(void (*cleanup)()) {
+    for (auto& slot : exit_cleanups) {
+        if (slot == cleanup) return;
+        if (!slot) {
+            slot = cleanup;
+            return;
+        }
+    }
+}
 
 void process_exit(int code) {
-    if (exit_cleanup) exit_cleanup();
+    for (auto* cleanup : exit_cleanups) {
+        if (cleanup) cleanup();
+    }
     _exit(code);
 }
 

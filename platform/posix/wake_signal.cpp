@@ -18,8 +18,12 @@ long futex(const std::atomic<uint32_t>* word, int op, uint32_t value, const time
 }
 }  // namespace
 
+// Both sides order their two steps with sequentially consistent operations: a notifier bumps
+// the count and then looks for waiters; a waiter counts itself and then lets the kernel look
+// at the count. One of them always sees the other.
 void WakeSignal::notify() {
-    count_.fetch_add(1, std::memory_order_acq_rel);
+    count_.fetch_add(1, std::memory_order_seq_cst);
+    if (waiters_.load(std::memory_order_seq_cst) == 0) return;
     futex(&count_, FUTEX_WAKE_PRIVATE, INT_MAX, nullptr);
 }
 
@@ -28,5 +32,7 @@ void WakeSignal::wait_for_change(uint32_t seen, int32_t timeout_ms) const {
     const timespec timeout{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
     // The kernel compares the word with seen before sleeping; a spurious or early return only
     // makes the caller look again.
+    waiters_.fetch_add(1, std::memory_order_seq_cst);
     futex(&count_, FUTEX_WAIT_PRIVATE, seen, &timeout);
+    waiters_.fetch_sub(1, std::memory_order_seq_cst);
 }

@@ -10,8 +10,7 @@ namespace {
 
 // Follows the front-end options' usage text.
 const char* const kGameUsage =
-    "  -display NAME   the X display to open (default: $DISPLAY)\n"
-    "  --version       show the version and exit\n"
+    "  --version          show the version and exit\n"
     "Guess the three-digit number in 20 tries, on an 80 x 25 DOS-style text screen.\n"
     "Keys: Alt+Enter full screen, Pause pauses, Ctrl+Break or Alt+F4 stops.\n";
 

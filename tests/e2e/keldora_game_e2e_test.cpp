@@ -3,12 +3,14 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
 
 #include "tests/e2e/keldora_rules.h"
+#include "tests/e2e/keldora_transcript.h"
 #include "tests/e2e/screen_driver.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/window_manager.h"
@@ -40,8 +42,8 @@ class KeldoraGameE2E : public ::testing::Test {
   protected:
     void SetUp() override { KELDORA_E2E_SETUP(driver); }
 
-    void start_game() {
-        ASSERT_TRUE(driver.start(kKeldora));
+    void start_game(const std::vector<std::string>& args = {}) {
+        ASSERT_TRUE(driver.start(kKeldora, args));
         ASSERT_TRUE(driver.wait_for_text("Rules (Y/N)? ", &screen)) << screen.text();
     }
 
@@ -310,8 +312,11 @@ TEST_F(KeldoraGameE2E, LosingRevealsTheNumberAndEveryScoreWasRight) {
     FAIL() << "every attempt guessed the secret by chance";
 }
 
+// With --transcript: the plain text of the whole session, checked against the game's rules.
 TEST_F(KeldoraGameE2E, WinPlayAgainWithoutRulesThenByeAndTheEndPrompt) {
-    start_game();
+    const std::string transcript = std::filesystem::temp_directory_path() /
+                                   ("keldora-window-" + std::to_string(getpid()) + ".txt");
+    start_game({"--transcript", transcript});
     ASSERT_TRUE(answer_and_wait("y", &screen));
     ASSERT_GT(play_to_win(), 0) << screen.text();
 
@@ -349,6 +354,12 @@ TEST_F(KeldoraGameE2E, WinPlayAgainWithoutRulesThenByeAndTheEndPrompt) {
     EXPECT_EQ(driver.wait_exit(600), XSession::kTimedOut) << "the prompt waits for a key";
     ASSERT_TRUE(driver.type("q"));
     EXPECT_EQ(driver.wait_exit(), 0);
+    std::ifstream in(transcript);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::filesystem::remove(transcript);
+    const TranscriptVerdict verdict = KeldoraTranscriptCheck(transcript_lines(text)).run();
+    EXPECT_EQ(verdict.fault, "") << text;
+    EXPECT_EQ(verdict.won, 2) << text;
 }
 
 TEST_F(KeldoraGameE2E, ClosingTheWindowMidGameEndsWithZero) {

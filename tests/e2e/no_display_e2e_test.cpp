@@ -1,5 +1,5 @@
-// KELDORA started where no X display can be opened: one line that says how to get one, exit 1,
-// whatever folder it is started from.
+// KELDORA told to open its window where no X display can be opened: one line that says how to
+// get one, exit 1, whatever folder it is started from.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -32,10 +32,11 @@ TEST(NoDisplayE2E, SaysHowToGetADisplayInOneLine) {
         const char* names_display;
     };
     const Case cases[] = {
-        {"DISPLAY unset", "cd / && env -u DISPLAY " + game, "none is set"},
-        {"DISPLAY names no server", "cd /tmp && DISPLAY=:4093 " + game,
+        {"DISPLAY unset", "cd / && env -u DISPLAY " + game + " --window", "none is set"},
+        {"DISPLAY names no server", "cd /tmp && DISPLAY=:4093 " + game + " --window",
          "\":4093\" cannot be opened"},
-        {"-display names no server", "cd / && env -u DISPLAY " + game + " -display :4094",
+        {"-display names no server",
+         "cd / && env -u DISPLAY KELDORA_FRONTEND=window " + game + " -display :4094",
          "\":4094\" cannot be opened"},
     };
     for (const Case& c : cases) {

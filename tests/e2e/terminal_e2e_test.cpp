@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <random>
-#include <thread>
 #include <sstream>
+#include <thread>
 
 #include "tests/e2e/keldora_rules.h"
 #include "tests/e2e/test_programs.h"
@@ -322,14 +323,21 @@ TEST_F(TerminalE2E, FinalScreenOptionPrintsTheLastPageAfterExit) {
     EXPECT_EQ(left[2], "Rules (Y/N)? n") << tmux.capture();
 }
 
+// With --transcript, the answered dialogs are lines of the transcript too.
 TEST_F(TerminalE2E, ErrorDialogIsAFramedBoxAnsweredYesThenNo) {
-    ASSERT_TRUE(tmux.start(kErrorDemo, "continue"));
+    const std::string transcript = "/tmp/keldora-dialog-" + std::to_string(getpid()) + ".txt";
+    ASSERT_TRUE(tmux.start(kErrorDemo, "--transcript " + transcript + " -- continue"));
     ASSERT_TRUE(tmux.wait_for_text("Unhandled Error #5")) << tmux.capture();
     const std::string box = tmux.capture();
     EXPECT_NE(box.find("\xe2\x95\x94"), std::string::npos) << "the frame's corner\n" << box;
     EXPECT_NE(box.find("Illegal function call"), std::string::npos) << box;
     EXPECT_NE(box.find("[Y]es (Enter)   [N]o"), std::string::npos) << box;
     EXPECT_NE(box.find("Error demonstration"), std::string::npos) << "the screen stays behind it";
+    // A Yes/No box has no cancel: Escape leaves it open and the program waiting.
+    ASSERT_TRUE(tmux.keys("Escape"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_NE(tmux.capture().find("Unhandled Error #5"), std::string::npos) << tmux.capture();
+    EXPECT_EQ(tmux.wait_exit(100), -1) << "Escape ended the program";
     ASSERT_TRUE(tmux.type("y"));
     ASSERT_TRUE(tmux.wait_for([](const std::string& s) {
         return s.find("Unhandled Error #5") == std::string::npos &&
@@ -338,6 +346,13 @@ TEST_F(TerminalE2E, ErrorDialogIsAFramedBoxAnsweredYesThenNo) {
     EXPECT_EQ(tmux.wait_exit(300), -1) << "Yes goes on";
     ASSERT_TRUE(tmux.type("n"));
     expect_clean_exit("the dialog's No");
+    std::ifstream in(transcript);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::remove(transcript.c_str());
+    EXPECT_EQ(text,
+              "Error demonstration\n"
+              "Error 5 in line 3: Illegal function call. Continue (Y/N)? Y\n"
+              "Error 9 in line 4: Subscript out of range. Continue (Y/N)? N\n");
 }
 
 // The same answers as the window's dialog: Y and Enter go on, the non-continuable and the

@@ -69,6 +69,13 @@ class TmuxSession {
         return true;
     }
 
+    // Pastes a file's text as a paste: with bracketed-paste markers when the program asked for
+    // them.
+    bool paste_file(const std::string& path) {
+        return run("load-buffer -b paste " + quote(path)) == 0 &&
+               run("paste-buffer -p -d -b paste -t main") == 0;
+    }
+
     // The pane's text, one string per row (colours: with_escapes).
     std::string capture(bool with_escapes = false) {
         return output("capture-pane -p " + std::string(with_escapes ? "-e " : "") + "-t main");

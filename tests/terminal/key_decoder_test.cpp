@@ -114,4 +114,24 @@ TEST(KeyDecoder, RandomGarbageNeverSticks) {
     }
 }
 
+// A bracketed paste is text, escape sequences and line ends included, however it is split
+// between reads and however long the wait between them once it has begun (a terminal sends its
+// start marker in one go); keys around it stay keys.
+TEST(KeyDecoder, BracketedPasteIsTakenAsText) {
+    const std::string bytes = "a\x1b[200~x\x1b[Ay\r\n\x1b[201~b";
+    for (size_t split = 0; split <= bytes.size(); ++split) {
+        KeyDecoder decoder;
+        std::vector<TermKey> keys;
+        decoder.feed(reinterpret_cast<const uint8_t*>(bytes.data()), split, keys);
+        const bool inside_start_marker = split >= 2 && split < 7;
+        if (!inside_start_marker) decoder.flush(keys);  // the time-out between two reads
+        decoder.feed(reinterpret_cast<const uint8_t*>(bytes.data()) + split, bytes.size() - split,
+                     keys);
+        const std::vector<TermKey> expected = {{'a', 0}, {kPastedText, 0}, {'b', 0}};
+        EXPECT_EQ(keys, expected) << "split at " << split;
+        EXPECT_EQ(decoder.take_paste(), "x\x1b[Ay\r\n") << "split at " << split;
+        EXPECT_EQ(decoder.take_paste(), "");
+    }
+}
+
 }  // namespace

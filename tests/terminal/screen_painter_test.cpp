@@ -63,8 +63,8 @@ TEST(ScreenPainter, OnlyChangedCellsAreWritten) {
     EXPECT_NE(out.find("A\xe2\x95\x94"), std::string::npos) << "neighbours without a move: " << out;
     EXPECT_EQ(out.find("\x1b[2J"), std::string::npos) << "no full redraw for two cells";
     EXPECT_LT(out.size(), 80u);
-    EXPECT_EQ(paint_changes(after, after, ColourDepth::TrueColour), "\x1b[?25l\x1b[?25l")
-        << "an unchanged screen writes only the cursor state";
+    EXPECT_EQ(paint_changes(after, after, ColourDepth::TrueColour), "")
+        << "an unchanged screen writes nothing";
 }
 
 TEST(ScreenPainter, NewSizeRedrawsEverythingAndPlacesTheCursor) {
@@ -74,9 +74,30 @@ TEST(ScreenPainter, NewSizeRedrawsEverythingAndPlacesTheCursor) {
     after.cursor = CursorShape::Underline;
     const std::string out = paint_changes(blank(80, 25), after, ColourDepth::Ansi16);
     EXPECT_NE(out.find("\x1b[2J"), std::string::npos);
-    EXPECT_EQ(out.substr(out.size() - 18), "\x1b[10;5H\x1b[4 q\x1b[?25h");
-    after.cursor = CursorShape::Block;
-    EXPECT_NE(paint_changes(after, after, ColourDepth::Ansi16).find("\x1b[2 q"), std::string::npos);
+    EXPECT_EQ(out.substr(out.size() - 18), "\x1b[10;5H\x1b[3 q\x1b[?25h");
+    TermGrid block = after;
+    block.cursor = CursorShape::Block;
+    EXPECT_EQ(paint_changes(after, block, ColourDepth::Ansi16), "\x1b[1 q") << "only the shape";
+}
+
+// With the cursor shown, only what changed goes out: a move, a cell, or the cursor's hiding.
+TEST(ScreenPainter, TheCursorIsTouchedOnlyWhereItChanged) {
+    TermGrid before = blank(80, 25);
+    before.cursor = CursorShape::Underline;
+    before.cursor_column = 10;
+    before.cursor_row = 23;
+    TermGrid moved = before;
+    moved.cursor_column = 11;
+    EXPECT_EQ(paint_changes(before, moved, ColourDepth::Ansi16), "\x1b[24;12H");
+    TermGrid typed = moved;
+    typed.cells[23 * 80 + 10] = {'7', 0xAAAAAA, 0};
+    typed.cursor_column = 12;
+    EXPECT_EQ(paint_changes(moved, typed, ColourDepth::Ansi16),
+              "\x1b[?25l\x1b[24;11H\x1b[0;37;40m7\x1b[24;13H\x1b[?25h");
+    TermGrid hidden = typed;
+    hidden.cursor = CursorShape::Hidden;
+    EXPECT_EQ(paint_changes(typed, hidden, ColourDepth::Ansi16), "\x1b[?25l");
+    EXPECT_EQ(paint_changes(hidden, hidden, ColourDepth::Ansi16), "");
 }
 
 }  // namespace
