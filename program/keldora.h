@@ -1,4 +1,4 @@
-// KELDORA, the number game: the translated BASIC routine.
+// KELDORA, the number game: the routine keldora-basic writes from program/keldora.bas.
 #pragma once
 
 // The routine runs on the program thread and never returns: it ends in END.

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "errors/errors.h"
+#include "host/host.h"
 #include "host/control.h"
 #include "input/input.h"
 #include "numbers/numbers.h"
@@ -109,3 +110,80 @@ bool for_loop::test(float* variable) const {
 }
 
 void for_loop::next(const float* variable) { counter = static_cast<double>(*variable) + step; }
+
+PrintStatement& PrintStatement::number_double(double value) {
+    if (!pending_error) print_item(string_concat(text_of_double(value), string_from_text(" ")));
+    return *this;
+}
+
+PrintStatement& PrintStatement::number_integer(int32_t value) {
+    if (!pending_error) print_item(string_concat(text_of_int32(value), string_from_text(" ")));
+    return *this;
+}
+
+// TAB and SPC make their own spaces (a line end first when needed): no fitting.
+PrintStatement& PrintStatement::tab(int32_t column) {
+    if (!pending_error) {
+        string_desc* spaces = tab_text(column);
+        if (!pending_error) print_text(spaces, 0);
+    }
+    return *this;
+}
+
+PrintStatement& PrintStatement::spc(int32_t count) {
+    if (!pending_error) {
+        string_desc* spaces = spc_text(count);
+        if (!pending_error) print_text(spaces, 0);
+    }
+    return *this;
+}
+
+PrintStatement& PrintStatement::comma() {
+    if (!pending_error) print_comma_zone();
+    return *this;
+}
+
+InputStatement& InputStatement::prompt(string_desc* text, bool question) {
+    if (!pending_error) {
+        print_text(question ? string_concat(text, string_from_text("? ")) : text, 0);
+    }
+    prompted_ = true;
+    return *this;
+}
+
+InputStatement& InputStatement::add(void* variable, uint32_t type) {
+    if (count_ < kMaxInputTargets) {
+        ++count_;
+        input_targets[count_] = variable;
+        input_types[count_] = type;
+    }
+    return *this;
+}
+
+InputStatement& InputStatement::target(float* variable) { return add(variable, kSingleTarget); }
+InputStatement& InputStatement::target(double* variable) { return add(variable, kInputFloat | 64); }
+InputStatement& InputStatement::target(int16_t* variable) { return add(variable, 16); }
+InputStatement& InputStatement::target(int32_t* variable) { return add(variable, 32); }
+InputStatement& InputStatement::target(string_desc* variable) {
+    return add(variable, kStringTarget);
+}
+InputStatement& InputStatement::whole_line(string_desc* variable) {
+    prompted_ = true;  // LINE INPUT shows no question mark of its own
+    return add(variable, kInputString | kInputWholeLine);
+}
+
+void InputStatement::run(bool newline) {
+    if (!pending_error && count_ > 0) {
+        if (!prompted_) print_text(string_from_text("? "), 0);
+        input_line(count_, newline ? 1 : 0);
+    }
+    if (exit_in_progress.load(std::memory_order_acquire)) halt_program_thread();
+    string_release_temps(mark_, 0);
+}
+
+void stop_program(int32_t basic_line) {
+    pending_error = 0;
+    if (cursor_column_query() != 1) print_text(empty_string, 1);
+    print_text(string_concat(string_from_text("Break in"), text_of_int32(basic_line)), 1);
+    end_program();
+}

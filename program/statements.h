@@ -17,7 +17,12 @@ class PrintStatement {
 
     PrintStatement& text(const char* literal); // PRINT "text";
     PrintStatement& number(float value);       // PRINT x; (its STR$ text and a space)
+    PrintStatement& number_double(double value);
+    PrintStatement& number_integer(int32_t value);  // INTEGER and LONG
     PrintStatement& item(string_desc* value);  // PRINT s$;
+    PrintStatement& tab(int32_t column);       // TAB(n)
+    PrintStatement& spc(int32_t count);        // SPC(n)
+    PrintStatement& comma();                   // "," : the next print zone
     void end_line();                           // the line end of a PRINT without ";"
 
   private:
@@ -25,6 +30,33 @@ class PrintStatement {
     int32_t mark_;
     string_desc* local_;
 };
+
+// INPUT of several targets of any type: the prompt, then the targets in order, then run().
+// The typed line is checked key by key, so every target receives a value of its type.
+class InputStatement {
+  public:
+    explicit InputStatement(int32_t mark) : mark_(mark) {}
+    // INPUT "text"; (question = true: "? " follows) or INPUT "text", (no question mark).
+    InputStatement& prompt(string_desc* text, bool question);
+    InputStatement& target(float* variable);
+    InputStatement& target(double* variable);
+    InputStatement& target(int16_t* variable);
+    InputStatement& target(int32_t* variable);
+    InputStatement& target(string_desc* variable);
+    // LINE INPUT: the whole line into one string target.
+    InputStatement& whole_line(string_desc* variable);
+    // `newline` 0 for INPUT; ("INPUT ...;" keeps the cursor on the line).
+    void run(bool newline = true);
+
+  private:
+    InputStatement& add(void* variable, uint32_t type);
+    int32_t mark_;
+    int32_t count_ = 0;
+    bool prompted_ = false;
+};
+
+// STOP: "Break in N" on its own line, then the end of the program.
+[[noreturn]] void stop_program(int32_t basic_line);
 
 // A bare PRINT.
 void print_blank_line(int32_t mark);

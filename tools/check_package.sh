@@ -89,6 +89,18 @@ kill -0 "$game_pid" 2>/dev/null || fail "the installed game did not keep running
 kill "$game_pid"
 wait "$game_pid" 2>/dev/null || true
 
+step "the keldora-basic package: lintian, then a BASIC program built with it and played"
+basic_deb=$(bash tools/package/make_basic_deb.sh | tail -n1)
+lintian -I -E --fail-on error "$basic_deb" 2> >(grep -v 'root privileges' >&2) \
+  || fail "lintian reports errors on $basic_deb"
+dpkg-deb -f "$basic_deb" Depends | grep -q 'g++' || fail "$basic_deb does not depend on the compiler"
+dpkg-deb -x "$basic_deb" "$scratch/basic"
+printf '10 INPUT "NAME";N$\n20 FOR I=1 TO 2:PRINT "HI ";N$;I:NEXT\n' >"$scratch/hi.bas"
+(cd / && "$scratch/basic/usr/bin/keldora-basic" build "$scratch/hi.bas") \
+  || fail "the packaged keldora-basic could not build a program"
+played=$(printf 'ADA\n' | "$scratch/hi" --plain | tr -d '\r')
+grep -q '^HI ADA 2' <<<"$played" || fail "the program built by the package played: $played"
+
 step "uninstalling"
 cmake --build "$build" --target uninstall >/dev/null
 left=$(find "$prefix" -not -type d)

@@ -124,7 +124,9 @@ void follow_page(const screen_image& page) {
     model = &page;
     model_width = page.width;
     seen.assign(page.height, std::string());
-    fresh_row = kNoRow;
+    // The cursor's row is where the program prints next: a line end there, before anything was
+    // printed, is a blank line of the program's.
+    fresh_row = page.cursor_row - 1;
 }
 
 bool shows_text(const screen_image* page) { return page && page->text && page->pixels; }

@@ -117,7 +117,9 @@ TEST_F(PlainE2E, GameWonLostAndReplayedThroughPipesAndAPty) {
             ASSERT_TRUE(player.reply(game == 0 ? "123" : "456"));
         }
         lost = player.lines()[player.lines().size() - 3].rfind("My number was", 0) == 0;
-        if (!lost) ASSERT_TRUE(player.reply("y"));
+        if (!lost) {
+            ASSERT_TRUE(player.reply("y"));
+        }
     }
     ASSERT_TRUE(lost);
     ASSERT_TRUE(player.reply_last("n"));
@@ -253,7 +255,9 @@ TEST(FrontendChoiceE2E, PlainUnlessATerminalCanAddressItsCursor) {
                                    scaled_ms(10000)))
             << run.output();
         EXPECT_EQ(run.output().find("\x1b[?1049h") != std::string::npos, c.terminal);
-        if (!c.terminal) EXPECT_TRUE(run.output().starts_with("Welcome to  *** KELDORA ***"));
+        if (!c.terminal) {
+            EXPECT_TRUE(run.output().starts_with("Welcome to  *** KELDORA ***"));
+        }
         if (c.kind == PlainProcess::Kind::Pty) {
             ASSERT_TRUE(run.write("\x03"));  // Ctrl+C: Break in the terminal, SIGINT in plain
         } else {

@@ -61,7 +61,14 @@ TEST_F(PrintKillTest, KilledDuringPrintLoopsLeavesOnlyWholeLines) {
         waitpid(child, nullptr, 0);
         const std::string bytes = read_file(file);
         const size_t line_length = expected_line(0).size();
-        EXPECT_EQ(bytes.size() % line_length, 0u) << "kill " << kill_number << ": a partial line";
+        // One write(2) is whole unless the kill lands while the kernel copies it into the page
+        // cache: Linux then stops at a page's end and keeps what it copied. That is the only
+        // partial line one write can leave, so a file may end mid-line only at a page boundary.
+        if (bytes.size() % line_length != 0) {
+            EXPECT_EQ(bytes.size() % static_cast<size_t>(sysconf(_SC_PAGESIZE)), 0u)
+                << "kill " << kill_number << ": a partial line of "
+                << bytes.size() % line_length << " bytes, not cut at a page's end";
+        }
         for (size_t at = 0, n = 0; at + line_length <= bytes.size(); at += line_length, ++n) {
             ASSERT_EQ(bytes.substr(at, line_length), expected_line(static_cast<int>(n)))
                 << "kill " << kill_number << ", line " << n;
