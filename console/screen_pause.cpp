@@ -1,4 +1,4 @@
-// The pause handshake with the frame producer around a rebuild of the screen pages.
+// The pause around a rebuild of the screen pages: no other thread reads a page meanwhile.
 #include "console/private/screen_pause.h"
 
 #include "display/frame_control.h"
@@ -6,18 +6,18 @@
 #include "platform/platform.h"
 
 bool pause_display_for_rebuild() {
-    if (auto_display.load(std::memory_order_relaxed) == 0) return false;
     if (!display_started.load(std::memory_order_acquire)) return false;
-    int32_t idle = 0;
-    screen_change_state.compare_exchange_strong(idle, 1, std::memory_order_acq_rel);
-    // The producer answers at its next call, which a sleeping refresh thread makes only once
-    // woken. The shutdown sequence waits for this thread to park, so a shutdown while waiting
-    // must not leave it spinning.
-    note_page_changed();
-    while (screen_change_state.load(std::memory_order_acquire) != 2) {
+    // Whether frames are automatic does not matter: the refresh thread's blink check and the
+    // terminal's key echo read pages either way, and auto_display may change under them.
+    screen_change_state.store(1, std::memory_order_seq_cst);
+    // Readers never wait, so the longest wait here is one frame's reading. The shutdown
+    // sequence waits for this thread to park, so a shutdown while waiting must not leave it
+    // spinning.
+    while (page_readers.load(std::memory_order_seq_cst) != 0) {
         if (exit_in_progress.load(std::memory_order_acquire)) halt_program_thread();
         sleep_ms(0);
     }
+    screen_change_state.store(2, std::memory_order_relaxed);
     return true;
 }
 

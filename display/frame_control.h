@@ -9,9 +9,31 @@
 // 1: the refresh thread produces frames; 0: only explicit requests; -1: one more, then 0.
 // Written by the program thread (INPUT, END, display statements) and by the producer (-1 -> 0).
 extern std::atomic<int32_t> auto_display;
-// Pause handshake with screen rebuilds: the program thread writes 1 (pause) and 0 (go on);
-// the producer answers 1 with 2.
+// Pause handshake with screen rebuilds, written by the program thread only: 1 a rebuild waits
+// for the page readers to leave, 2 the rebuild runs, 0 pages may be read.
 extern std::atomic<int32_t> screen_change_state;
+
+// The rule that keeps a rebuild from freeing or moving what another thread reads: every reader
+// of pages that does not run on the program thread (the frame producer, the refresh thread's
+// blink check, the terminal's page reader) reads only inside a PageReadSection. Opening one
+// counts the reader in and then looks at screen_change_state; a rebuild sets the state and
+// then waits until no reader is counted. Whichever comes first, the other sees it: a reader
+// that finds a rebuild under way reads nothing (open() is false), and a rebuild starts only
+// once every section opened before it has closed. Readers never wait; a rebuild waits at most
+// for one frame's reading.
+class PageReadSection {
+  public:
+    PageReadSection();
+    ~PageReadSection();
+    PageReadSection(const PageReadSection&) = delete;
+    PageReadSection& operator=(const PageReadSection&) = delete;
+    bool open() const { return open_; }
+
+  private:
+    bool open_;
+};
+// Open sections; incremented and decremented by the readers, read by a rebuild.
+extern std::atomic<int32_t> page_readers;
 // Set by the producer after a finished frame; cleared by screen, page and font changes so the
 // next frame is drawn in full.
 extern std::atomic<bool> previous_frame_valid;

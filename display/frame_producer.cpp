@@ -1,4 +1,4 @@
-// produce_display_frame: one call of the frame producer, from the pause handshake to the hand-over.
+// produce_display_frame: one call of the frame producer, from the page read to the hand-over.
 #include "display/private/frame_producer.h"
 
 #include "console/console.h"
@@ -7,17 +7,8 @@
 #include "display/page_snapshot.h"
 #include "display/renderer.h"
 #include "errors/errors.h"
-#include "platform/platform.h"
 
 namespace {
-
-// A screen rebuild asked for a pause (1): say that the producer is out of the way (2).
-void answer_pause_request() {
-    int32_t requested = 1;
-    if (screen_change_state.compare_exchange_strong(requested, 2, std::memory_order_acq_rel)) {
-        sleep_ms(0);
-    }
-}
 
 bool is_known_font(int32_t font) {
     return font >= 0 && font < kFontCount && font_width[font] > 0 && font_height[font] > 0;
@@ -76,15 +67,18 @@ bool software_page_shown() {
 }
 
 bool produce_display_frame() {
-    answer_pause_request();
     if (screen_hidden.load(std::memory_order_relaxed)) {
         frame_produced.store(true, std::memory_order_release);
         return false;
     }
-    const bool finished = screen_change_state.load(std::memory_order_acquire) == 0 && make_frame();
-    // A rebuild that asks now waits for the answer below, so the page stays while it is read.
-    if (screen_change_state.load(std::memory_order_acquire) == 0) serve_page_snapshot();
-    answer_pause_request();
+    bool finished = false;
+    {
+        const PageReadSection reading;  // no frame while a rebuild replaces the pages
+        if (reading.open()) {
+            finished = make_frame();
+            serve_page_snapshot();
+        }
+    }
     int32_t one_more = -1;
     auto_display.compare_exchange_strong(one_more, 0, std::memory_order_relaxed);
     frame_produced.store(true, std::memory_order_release);

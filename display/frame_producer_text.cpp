@@ -19,6 +19,7 @@
 namespace {
 
 struct TextLayout {
+    int32_t font;  // read once: a font change while the frame is drawn must not resize its cells
     int32_t columns, rows;
     int32_t cell_width, cell_height;  // font_width and font_height of the page's font
     int32_t stride;                   // frame pixels per row
@@ -151,7 +152,7 @@ void redraw_cell(display_frame& frame, const TextLayout& layout, const screen_im
     const text_colours colours = decode_text_attribute(attribute, state.phase);
     uint32_t* origin =
         frame.pixels + at.row * layout.cell_height * layout.stride + at.column * layout.cell_width;
-    draw_glyph(origin, layout, glyph_lookup(image.font, code), previous_palette[colours.fg],
+    draw_glyph(origin, layout, glyph_lookup(layout.font, code), previous_palette[colours.fg],
                previous_palette[colours.bg]);
     if (at == state.cursor && image.cursor_visible == 1 && state.phase == 1) {
         paint_cursor(origin, layout, image, previous_palette[attribute & 15]);
@@ -255,14 +256,17 @@ void remember_phases(const TextFrameState& state) {
 }  // namespace
 
 bool visible_page_blinks() {
+    const PageReadSection reading;  // a rebuild may be freeing the page's cells
+    if (!reading.open()) return false;
     const screen_image* image = display_image.load(std::memory_order_acquire);
     if (!image || image->mode != 0 || !image->pixels) return false;
     return something_blinks(*image, size_t(image->width) * image->height * 2);
 }
 
 FrameOutcome build_text_frame(display_frame& frame, const screen_image& image) {
-    const TextLayout layout{image.width, image.height, font_width[image.font],
-                            font_height[image.font], image.width * font_width[image.font]};
+    const int32_t font = image.font;
+    const TextLayout layout{font, image.width, image.height, font_width[font], font_height[font],
+                            image.width * font_width[font]};
     const size_t cell_bytes = size_t(layout.columns) * layout.rows * 2;
     TextFrameState state{};
     state.compare = previous_frame_valid.load(std::memory_order_relaxed);

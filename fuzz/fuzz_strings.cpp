@@ -9,6 +9,10 @@
 namespace {
 
 constexpr int kVariables = 3;
+// The longest string a chain may build. A string may hold 2^31 - 1 bytes, and a variable
+// concatenated with itself doubles at every step: unbounded, a run of 64 steps would ask for
+// 2^64 bytes. The bound belongs to this target, which explores the functions, not the stores.
+constexpr size_t kLongestBuilt = size_t(1) << 20;
 
 // The model of each function, written from the rules the runtime documents.
 std::string model_mid(const std::string& s, int32_t start, int32_t n, bool count_given) {
@@ -137,6 +141,7 @@ void one_operation(Strings& s, FuzzBytes& in) {
             expected = model_trim(s.model[a], op % 12 == 7);
             break;
         case 9:
+            if (s.model[a].size() + s.model[b].size() > kLongestBuilt) return;
             result = string_concat(operand(s, a, temp), operand(s, b, temp));
             expected = s.model[a] + s.model[b];
             break;

@@ -93,8 +93,7 @@ void run_plain(int, char**) {
 }
 
 void plain_present() {
-    int32_t requested = 1;  // a screen rebuild may go on: nothing here reads the pages
-    screen_change_state.compare_exchange_strong(requested, 2, std::memory_order_acq_rel);
+    // Nothing here reads the pages, so a screen rebuild never waits for this.
     transcript_flush();
     int32_t one_more = -1;
     auto_display.compare_exchange_strong(one_more, 0, std::memory_order_relaxed);

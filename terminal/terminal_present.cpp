@@ -1,4 +1,4 @@
-// terminal_present: the visible page read under the screen-change handshake, then painted.
+// terminal_present: the visible page read in a page read section, then painted.
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -114,9 +114,8 @@ bool unchanged_since_last_read(const screen_image& image, int32_t phase) {
 // changed since the last read.
 bool read_visible_page() {
     bool fresh = true;
-    int32_t requested = 1;
-    screen_change_state.compare_exchange_strong(requested, 2, std::memory_order_acq_rel);
-    if (screen_change_state.load(std::memory_order_acquire) != 0) return false;
+    const PageReadSection reading;
+    if (!reading.open()) return false;
     const screen_image* image = display_image.load(std::memory_order_acquire);
     if (!image || !image->pixels) return false;
     const int32_t phase = (blink_counter.load(std::memory_order_relaxed) >> 3) & 1;
@@ -134,8 +133,6 @@ bool read_visible_page() {
         last_look = ~0ull;
         read_graphics_notice();
     }
-    requested = 1;
-    screen_change_state.compare_exchange_strong(requested, 2, std::memory_order_acq_rel);
     return fresh || terminal_resized.load(std::memory_order_relaxed);
 }
 
@@ -200,7 +197,7 @@ void paint_locked() {
     shown = std::move(next);
 }
 
-// The terminal takes the frame producer's place: the same handshake, the same one-more-frame
+// The terminal takes the frame producer's place: the same read section, the same one-more-frame
 // switch and the same "frame made" signal, with cells instead of pixels.
 void terminal_present() {
     {

@@ -266,8 +266,12 @@ void transcript_finish() {
         if (std::chrono::steady_clock::now() > give_up) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    // A screen rebuild under way leaves the page alone; what was gathered still goes out.
-    if (screen_change_state.load(std::memory_order_acquire) == 0) catch_up_with_page();
+    // This may run on any thread: the page is read only where no screen rebuild can free it.
+    // A rebuild under way leaves the page alone; what was gathered still goes out.
+    {
+        const PageReadSection reading;
+        if (reading.open()) catch_up_with_page();
+    }
     close_open_line();
     write_gathered();
 }

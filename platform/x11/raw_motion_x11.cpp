@@ -51,13 +51,30 @@ void report(const XIRawEvent& event) {
     if ((units.dx != 0 || units.dy != 0) && raw_sink) raw_sink(units.dx, units.dy);
 }
 
+// An event number that no core event and no extension uses (extension events start at 64).
+constexpr int kConsumedEventType = LASTEvent;
+
+// Xlib queues every generic event whatever its converter returns, and the toolkit's loop takes
+// the data of the ones it reads but frees it only for events on its own windows: the data of
+// each raw motion (on the root window) would stay allocated for good. So the events this
+// selection brings are used up here: their data is freed (libXi makes it one block, as
+// XFreeEventData assumes) and the queued copy becomes an event of a type nobody handles, which
+// is no cookie any more and owns nothing.
+void consume(XGenericEventCookie* cookie) {
+    XFree(cookie->data);
+    cookie->data = nullptr;
+    cookie->type = kConsumedEventType;
+}
+
 Bool on_generic_event(Display* display, XGenericEventCookie* cookie, xEvent* wire) {
     const Bool keep = original_wire_to_cookie(display, cookie, wire);
     if (!keep || cookie->extension != xi_opcode) return keep;
-    if (cookie->evtype == XI_RawMotion && cookie->data) {
-        report(*static_cast<const XIRawEvent*>(cookie->data));
+    if (cookie->evtype == XI_RawMotion) {
+        if (cookie->data) report(*static_cast<const XIRawEvent*>(cookie->data));
+        consume(cookie);
     } else if (cookie->evtype == XI_HierarchyChanged) {
         devices_changed = true;
+        consume(cookie);
     }
     return keep;
 }

@@ -6,6 +6,8 @@
 #include "console/private/image_store.h"
 #include "console_fixture.h"
 #include "display/frame_control.h"
+#include "display/frame_pool.h"
+#include "display/renderer.h"
 
 TEST_F(ConsoleTest, GraphicsModesBuildTheirPageZero) {
     struct Case {
@@ -252,40 +254,79 @@ TEST_F(ConsoleTest, ScreenWithAFreedHandleIsInvalidHandle) {
     EXPECT_EQ(pending_error, 258);
 }
 
-// A stand-in for the frame producer: answers one pause request, or gives up after 5 seconds.
-class PauseAnswerer {
+// Stands in for the threads that read pages beside the program thread, flat out until
+// stopped: the refresh thread's blink check on one, the frame producer on another (the
+// terminal reads pages from two threads too).
+class PageReaders {
   public:
-    PauseAnswerer()
-        : thread_([this] {
-              auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-              while (screen_change_state.load() != 1) {
-                  if (stop_ || std::chrono::steady_clock::now() > give_up) return;
-                  std::this_thread::yield();
+    PageReaders()
+        : blink_checker_([this] {
+              while (!stop_) {
+                  if (visible_page_blinks()) ++blink_checks_;
               }
-              answered_ = true;
-              screen_change_state.store(2);
+          }),
+          producer_([this] {
+              while (!stop_) {
+                  if (produce_display_frame()) ++frames_;
+              }
           }) {}
-    bool finish() {
+    void finish() {
         stop_ = true;
-        thread_.join();
-        return answered_;
+        blink_checker_.join();
+        producer_.join();
     }
+    int frames() const { return frames_; }
+    int blink_checks() const { return blink_checks_; }
 
   private:
-    std::atomic<bool> stop_{false}, answered_{false};
-    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> frames_{0}, blink_checks_{0};
+    std::thread blink_checker_, producer_;
 };
 
-TEST_F(ConsoleTest, RebuildPausesTheFrameProducer) {
+// Rebuilds free the pages (the records are cleared, pixels of their own freed) while the
+// readers run flat out, with blinking text so that the blink check reads every cell. A rebuild
+// that let a reader in would crash here or be reported by the sanitizers.
+TEST_F(ConsoleTest, RebuildsNeverFreeAPageThatAnotherThreadReads) {
+    frame_pool_init();
+    for (int i = 0; i < 4; ++i) layer_order[i].store(i + 1);
     display_started = 1;
     auto_display = 1;
-    previous_frame_valid = true;
-    PauseAnswerer producer;
-    set_screen_mode(12, 0, 0, 0, 0, 1);
-    EXPECT_TRUE(producer.finish());
+    PageReaders readers;
+    for (int i = 0; i < 400 && pending_error == 0; ++i) {
+        if (i % 50 == 25) set_screen_mode(12, 0, 0, 0, 0, 1);
+        set_width(0, i % 2 ? 40 : 80, i % 3 ? 25 : 50, 3);  // 80 x 50 pages have own memory
+        set_colors(16 + 14, 1, 0, 3);
+        print("BLINKING", 1);
+    }
+    readers.finish();
+    EXPECT_EQ(pending_error, 0);
+    EXPECT_GT(readers.frames(), 0);
+    EXPECT_GT(readers.blink_checks(), 0);
     EXPECT_EQ(screen_change_state.load(), 0);
-    EXPECT_FALSE(previous_frame_valid.load());
-    EXPECT_EQ(dest().mode, 12);
+    frame_pool_init();
+}
+
+// A rebuild waits for a read under way, and needs nothing else: no reader has to answer, so
+// one with every reader asleep goes ahead at once.
+TEST_F(ConsoleTest, RebuildWaitsOnlyForAReadUnderWay) {
+    display_started = 1;
+    std::atomic<bool> opened{false}, closed{false};
+    std::thread reader([&] {
+        const PageReadSection reading;
+        opened = reading.open();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        closed = true;
+    });
+    while (!opened) std::this_thread::yield();
+    set_screen_mode(12, 0, 0, 0, 0, 1);
+    EXPECT_TRUE(closed.load()) << "the rebuild went ahead during the read";
+    reader.join();
+    const auto started = std::chrono::steady_clock::now();
+    set_width(0, 40, 25, 3);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(dest().width, 40);
+    EXPECT_EQ(screen_change_state.load(), 0);
 }
 
 TEST_F(ConsoleTest, PageChangesAndHiddenDisplayTakeNoPause) {
@@ -294,7 +335,7 @@ TEST_F(ConsoleTest, PageChangesAndHiddenDisplayTakeNoPause) {
     set_screen_mode(0, 0, 1, 1, 0, 4 | 8);
     EXPECT_EQ(screen_change_state.load(), 0);
     auto_display = 0;
-    set_screen_mode(13, 0, 0, 0, 0, 1);  // no producer runs: no pause may be waited for
+    set_screen_mode(13, 0, 0, 0, 0, 1);  // no producer runs: the pause waits for none
     EXPECT_EQ(screen_change_state.load(), 0);
     EXPECT_EQ(dest().mode, 13);
     auto_display = 1;

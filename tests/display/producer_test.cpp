@@ -537,10 +537,12 @@ TEST_F(ProducerTest, HiddenScreenPauseAndOneMoreFrame) {
     EXPECT_EQ(last_frame_sequence.load(), 0u) << "no frame claimed";
     screen_hidden = false;
 
-    screen_change_state = 1;
-    EXPECT_FALSE(produce_display_frame());
-    EXPECT_EQ(screen_change_state.load(), 2) << "the producer answers the pause";
-    EXPECT_EQ(last_frame_sequence.load(), 0u) << "and makes no frame while paused";
+    for (const int32_t rebuilding : {1, 2}) {
+        screen_change_state = rebuilding;
+        EXPECT_FALSE(produce_display_frame());
+        EXPECT_EQ(last_frame_sequence.load(), 0u) << "no frame while pages are rebuilt";
+        EXPECT_EQ(page_readers.load(), 0);
+    }
     screen_change_state = 0;
 
     auto_display = -1;

@@ -1,4 +1,5 @@
 // The string functions: results, clipping, errors, and which arguments they consume.
+#include <chrono>
 #include <functional>
 #include <unordered_set>
 
@@ -231,6 +232,51 @@ TEST_F(StringsTest, InstrFindsEmbeddedNul) {
     static const char needle[] = {0, 'c'};
     EXPECT_EQ(string_instr(1, string_from_bytes(haystack, 5), string_from_bytes(needle, 2), false),
               4);
+}
+
+// The search cuts the pattern at a critical position and shifts by its period: every small
+// text and pattern over two or three letters, where periods and near-misses abound, and every
+// start, against std::string_view::find.
+TEST_F(StringsTest, InstrAgreesWithAPlainSearchOnSmallAlphabets) {
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+    const auto random_text = [&next](size_t length, uint32_t letters) {
+        std::string s;
+        for (size_t i = 0; i < length; ++i) s += char('a' + next() % letters);
+        return s;
+    };
+    for (int trial = 0; trial < 4000; ++trial) {
+        const uint32_t letters = 2 + trial % 2;
+        const std::string s = random_text(1 + next() % 24, letters);
+        const std::string find = random_text(2 + next() % 9, letters);
+        for (int32_t start = 1; start <= int32_t(s.size()); ++start) {
+            const int32_t mark = temp_top;
+            const size_t at = std::string_view(s).find(find, size_t(start - 1));
+            const int32_t expected = at == std::string_view::npos ? 0 : int32_t(at + 1);
+            ASSERT_EQ(string_instr(start, literal(s), literal(find), true), expected)
+                << "INSTR(" << start << ", " << s << ", " << find << ")";
+            string_release_temps(mark, 0);
+        }
+    }
+}
+
+// A long periodic pattern found only at the very end of a text of its own repeats: the case
+// that a retry at every position turns into hundreds of billions of byte comparisons.
+TEST_F(StringsTest, InstrOfALongPeriodicPatternIsFoundWithoutRetrying) {
+    const std::string unit = "abcab";
+    std::string find, s;
+    while (find.size() < 300'000) find += unit;
+    find += 'x';
+    while (s.size() < 4'000'000) s += unit;
+    s += find;
+    string_desc* text_s = variable(s);
+    string_desc* text_find = variable(find);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(string_instr(0, text_s, text_find, false), int32_t(s.size() - find.size() + 1));
+    EXPECT_EQ(string_instr(0, text_s, variable(find.substr(1) + "y"), false), 0);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_LT(seconds, 5.0) << "a quadratic search takes minutes here";
 }
 
 TEST_F(StringsTest, MidStatementOverwritesInPlace) {
