@@ -138,9 +138,11 @@ TEST(TimerBase, ManyStartsMatchTheWallClocksOwnSecondAndTheSpunBase) {
         while (boundary_ms < 0) {
             const int64_t clock = clock_ms();
             clock_gettime(CLOCK_REALTIME, &now);
+            const int64_t clock_after = clock_ms();
             if (now.tv_sec != start.tv_sec) {
                 boundary_ms = clock;
-                caught_in_time = now.tv_nsec < 1000000;  // not descheduled across it
+                // Not descheduled across the boundary, nor between the two clocks' readings.
+                caught_in_time = now.tv_nsec < 1000000 && clock_after == clock;
             }
         }
         const std::time_t spun_second = now.tv_sec;
