@@ -5,7 +5,7 @@ it keeps (the last second's pictures: a blinking cursor gives two), with the pro
 (all threads, scheduler nanoseconds) at that moment. Programs take turns, run after run.
 Usage: /usr/bin/python3 tools/startup_figures.py [--runs N] [--verbose] [PROGRAM ...]
   PROGRAM is a path to a KELDORA build (its first screen waits at "Rules (Y/N)?"), or "pcbasic"
-  (PC-BASIC 2.0.5 running /work/shared/basic-games/05_Bagels/bagels.bas to its first INPUT) or
+  (PC-BASIC 2.0.5 running tests/basic-games/05_Bagels/bagels.bas to its first INPUT) or
   "dosbox" (DOSBox 0.74 to its Z:\\> prompt). Default: build/release/keldora pcbasic dosbox.
 Prints every run, then per program the median and slowest launch-to-settled time and the
 median CPU time to the settled screen; --verbose adds when each run's picture changed (a star
@@ -18,7 +18,7 @@ from Xlib import X, display as xdisplay
 
 from private_xvfb import start_xvfb
 
-BAGELS = "/work/shared/basic-games/05_Bagels/bagels.bas"
+BAGELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "basic-games", "05_Bagels", "bagels.bas")
 WATCH_SECONDS = 2.5   # long enough for DOSBox's slowest start
 KEPT_SECONDS = 0.8    # a few cursor blinks: the pictures the screen keeps
 
