@@ -299,6 +299,12 @@ TEST_F(ConsoleTest, RebuildsNeverFreeAPageThatAnotherThreadReads) {
         set_colors(16 + 14, 1, 0, 3);
         print("BLINKING", 1);
     }
+    // A slow machine may run every rebuild before a reader gets in: the last page blinks too,
+    // so give the readers a moment to show that they read pages at all.
+    for (int waited = 0; waited < 5000 && (readers.frames() == 0 || readers.blink_checks() == 0);
+         waited += 10) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     readers.finish();
     EXPECT_EQ(pending_error, 0);
     EXPECT_GT(readers.frames(), 0);
